@@ -1,0 +1,27 @@
+// A pack of puzzles: its name, identity, description, picture, position and the puzzles themselves.
+#pragma once
+
+#include "model/LevelParameters.h"
+
+#include <string>
+#include <vector>
+
+struct PuzzlePack {
+    std::string name;
+    int identifier = -1; // unique; -1 for a pack that could not be found or read
+    std::string description;
+    std::vector<LevelParameters> puzzles; // ascending by order once loaded
+    std::string image;                    // name of the pack's picture
+    bool locked = false;                  // set at run time by the pack list, never stored
+    int order = 0;                        // position in the pack list, ascending
+
+    // Same pack: equal identifiers.
+    bool operator==(const PuzzlePack& other) const { return identifier == other.identifier; }
+    bool operator!=(const PuzzlePack& other) const { return !(*this == other); }
+    // Same texts, identity, picture, order and lock, and the same puzzles (by identifier) in the same
+    // places; what happened inside the puzzles is not compared.
+    bool identical(const PuzzlePack& other) const;
+    int solvedCount() const;
+    // Every puzzle solved; true for a pack without puzzles.
+    bool isCompleted() const;
+};
