@@ -1,0 +1,84 @@
+// File lookup through search paths and resolution folders, the writable folder, and whole-file I/O.
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The process's file services. Safe to use from the main thread and the background worker at once.
+//
+// Lookup of a relative name: for each search path in order, first each resolution folder below it in
+// order, then the search path itself; the first existing file wins. The resource root is always
+// searched last (unless it is already one of the search paths). Relative search paths are taken under
+// the resource root. Absolute names pass through when the file exists.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The folder relative search paths hang from; defaults to "Resources" beside the running program.
+    void setResourceRoot(const std::string& directory);
+    std::string getResourceRoot() const;
+
+    void addSearchPath(const std::string& path);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // As given to addSearchPath / setSearchPaths, each ending with '/'.
+    std::vector<std::string> getSearchPaths() const;
+    // Resolution folders such as "resources-2x"; "" stands for the search path itself.
+    void setSearchResolutionsOrder(const std::vector<std::string>& folders);
+    std::vector<std::string> getSearchResolutionsOrder() const;
+
+    // The full path of `name`, or "" when no candidate exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    // An absolute path is checked as it stands; a relative one through the lookup.
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+    static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+    // The player's data folder, created on first use; ends with '/'. Chosen from $TAVLIN_DATA_DIR, else
+    // the folder given to setWritablePath (--data-dir), else $XDG_DATA_HOME/tavlin, else
+    // ~/.local/share/tavlin.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& directory);
+    // `name` inside the writable folder, or "" (with a log line) when the name is empty, absolute or has
+    // a ".." component.
+    std::string writableFilePath(const std::string& name);
+
+    // Readers take a full path or a name for the lookup. What cannot be read gives an empty result and
+    // one log line.
+    ValueMap getValueMapFromFile(const std::string& path) const;
+    ValueVector getValueVectorFromFile(const std::string& path) const;
+    std::string getStringFromFile(const std::string& path) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& path) const;
+
+    // Writers replace the file atomically (temporary file in the same folder, flush, fsync, rename).
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath);
+    bool writeValueVectorToFile(const ValueVector& vector, const std::string& fullPath);
+    bool writeStringToFile(const std::string& text, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
+
+    bool removeFile(const std::string& path);
+    bool renameFile(const std::string& from, const std::string& to);
+    // Copies the contents of `from` over `to` atomically.
+    bool copyFile(const std::string& from, const std::string& to);
+    // Creates the folder and any missing parents; true when it exists afterwards.
+    bool createDirectory(const std::string& path);
+
+private:
+    FileUtils();
+    std::string resolveForReading(const std::string& path, const char* what) const;
+    std::string chooseWritablePath() const;
+
+    mutable std::mutex _mutex;
+    std::string _resourceRoot;
+    std::vector<std::string> _searchPaths;
+    std::vector<std::string> _resolutionsOrder;
+    std::string _writablePathOverride;
+    std::string _writablePath;
+    bool _writablePathReady = false;
+};
+
+} // namespace engine
