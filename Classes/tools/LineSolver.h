@@ -1,0 +1,81 @@
+// Colour-aware nonogram line solving by dynamic programming over runs and cells.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The values a cell may still take, one bit each: bit 0 is "empty", bit s (1 to 63) is colour slot s.
+// How colour values map to slots is the caller's choice; a line only sees slots.
+using CellMask = std::uint64_t;
+
+constexpr CellMask EMPTY_CELL_BIT = 1;
+constexpr int MAX_COLOUR_SLOT = 63;
+constexpr CellMask colourSlotBit(int slot) {
+    return CellMask(1) << slot;
+}
+
+// One run of a line clue: `count` cells (1 or more) of colour slot `slot` (1 to MAX_COLOUR_SLOT).
+// Runs of different slots may touch; runs of the same slot need at least one empty cell between them.
+struct LineRun {
+    int count = 0;
+    int slot = 0;
+
+    bool operator==(const LineRun& other) const { return count == other.count && slot == other.slot; }
+};
+
+enum class LineStatus {
+    Contradiction, // no arrangement of the runs fits the masks; the masks are left as they were
+    Unchanged,     // every value of every cell is taken by some fitting arrangement
+    Changed,       // at least one cell lost a value no fitting arrangement gives it
+};
+
+// Solves one line at a time in O(length + runs × slack) steps, where slack is the number of cells the
+// line has beyond the shortest arrangement of its runs. After a call that does not fail, every cell
+// holds exactly the values that some arrangement fitting the previous masks gives it: what all
+// arrangements agree on is decided, and nothing else. The object keeps its working memory between
+// calls (it only grows), so reuse one per thread; it is not safe to share one between threads.
+class LineSolver {
+public:
+    // Narrows the `length` cells at cells[0], cells[stride], cells[2 × stride], ... A run with a count
+    // below 1 or a slot outside 1 to MAX_COLOUR_SLOT, or a negative length, is a contradiction.
+    LineStatus solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride = 1);
+    LineStatus solve(const std::vector<LineRun>& runs, std::vector<CellMask>& cells);
+
+    // Whether at least one arrangement of the runs fits the masks; changes nothing and costs about half
+    // of `solve`.
+    bool fits(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride = 1);
+    bool fits(const std::vector<LineRun>& runs, const std::vector<CellMask>& cells);
+
+private:
+    // Lays out the run windows and fills the placement table and the forward tables; false when no
+    // arrangement fits.
+    bool prepare(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
+    void fillBackward();
+    LineStatus mark(CellMask* cells, int stride);
+
+    // The line being solved, copied in.
+    const LineRun* _runs = nullptr;
+    int _runCount = 0;
+    int _length = 0;
+    int _slack = 0;
+    std::vector<CellMask> _masks;
+    // Run j starts somewhere in [_minStart[j], _minStart[j] + slack].
+    std::vector<int> _minStart;
+    // For j runs placed (0 to runCount), the table row covers the prefix lengths [_low[j], _high[j]]
+    // and starts at _offset[j] in the state tables.
+    std::vector<int> _low;
+    std::vector<int> _high;
+    std::vector<int> _offset;
+    // _place[_minStart-relative] per run: run j may cover [s, s + count) in its colour.
+    std::vector<int> _placeOffset;
+    std::vector<std::uint8_t> _place;
+    // Forward: the prefix [0, i) holds the first j runs and ends with an empty cell (or is empty),
+    // _endsEmpty; or ends with the last cell of run j - 1, _endsRun.
+    std::vector<std::uint8_t> _endsEmpty;
+    std::vector<std::uint8_t> _endsRun;
+    // Backward: the suffix [i, length) holds runs j onwards and starts with an empty cell (or is
+    // empty), _startsEmpty; or starts with the first cell of run j, _startsRun.
+    std::vector<std::uint8_t> _startsEmpty;
+    std::vector<std::uint8_t> _startsRun;
+    std::vector<CellMask> _result;
+};

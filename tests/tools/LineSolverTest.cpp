@@ -1,0 +1,190 @@
+// Tests of the dynamic-programming line solver against hand-worked lines and a brute-force reference.
+#include "tools/LineSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr CellMask E = EMPTY_CELL_BIT;
+constexpr CellMask A = colourSlotBit(1);
+constexpr CellMask B = colourSlotBit(2);
+constexpr CellMask C = colourSlotBit(3);
+
+// Every arrangement of the runs in `length` cells, each cell given as its single value bit.
+void arrangements(const std::vector<LineRun>& runs, std::size_t next, std::vector<CellMask>& line,
+                  std::size_t at, std::vector<std::vector<CellMask>>& out) {
+    if (next == runs.size()) {
+        std::vector<CellMask> full = line;
+        for (std::size_t i = at; i < full.size(); ++i)
+            full[i] = E;
+        out.push_back(full);
+        return;
+    }
+    const LineRun& run = runs[next];
+    std::size_t first = at;
+    if (next > 0 && runs[next - 1].slot == run.slot)
+        ++first;
+    for (std::size_t s = first; s + static_cast<std::size_t>(run.count) <= line.size(); ++s) {
+        for (std::size_t i = at; i < s; ++i)
+            line[i] = E;
+        for (std::size_t i = s; i < s + static_cast<std::size_t>(run.count); ++i)
+            line[i] = colourSlotBit(run.slot);
+        arrangements(runs, next + 1, line, s + static_cast<std::size_t>(run.count), out);
+    }
+}
+
+// The reference answer: the union of the fitting arrangements, or nothing when none fits.
+bool referenceSolve(const std::vector<LineRun>& runs, std::vector<CellMask>& cells) {
+    std::vector<CellMask> line(cells.size(), 0);
+    std::vector<std::vector<CellMask>> all;
+    arrangements(runs, 0, line, 0, all);
+    std::vector<CellMask> result(cells.size(), 0);
+    bool any = false;
+    for (const auto& candidate : all) {
+        bool fitsMasks = true;
+        for (std::size_t i = 0; i < cells.size() && fitsMasks; ++i)
+            fitsMasks = (candidate[i] & cells[i]) != 0;
+        if (!fitsMasks)
+            continue;
+        any = true;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            result[i] |= candidate[i];
+    }
+    if (any)
+        cells = result;
+    return any;
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<LineRun> runs;
+    std::vector<CellMask> cells;
+    LineStatus status;
+    std::vector<CellMask> expected;
+};
+
+TEST(LineSolverTest, HandWorkedLines) {
+    const CellMask any = E | A | B;
+    const std::vector<LineCase> cases = {
+        {"overlap fixes the middle",
+         {{3, 1}},
+         {E | A, E | A, E | A, E | A, E | A},
+         LineStatus::Changed,
+         {E | A, E | A, A, E | A, E | A}},
+        {"different colours touch",
+         {{2, 1}, {2, 2}},
+         {any, any, any, any},
+         LineStatus::Changed,
+         {A, A, B, B}},
+        {"same colour needs a gap",
+         {{2, 1}, {2, 1}},
+         {E | A, E | A, E | A, E | A, E | A},
+         LineStatus::Changed,
+         {A, A, E, A, A}},
+        {"different colours may also part",
+         {{1, 1}, {1, 2}},
+         {any, any, any},
+         LineStatus::Changed,
+         {E | A, any, E | B}},
+        {"nothing to learn", {{1, 1}}, {E | A, E | A}, LineStatus::Unchanged, {E | A, E | A}},
+        {"known empty cell pushes the run",
+         {{2, 1}},
+         {E | A, E, E | A, E | A},
+         LineStatus::Changed,
+         {E, E, A, A}},
+        {"no runs: every cell empty", {}, {E | A, E, E | A}, LineStatus::Changed, {E, E, E}},
+        {"no runs with a painted cell", {}, {E | A, A}, LineStatus::Contradiction, {E | A, A}},
+        {"runs longer than the line",
+         {{2, 1}, {2, 1}},
+         {E | A, E | A, E | A, E | A},
+         LineStatus::Contradiction,
+         {E | A, E | A, E | A, E | A}},
+        {"colour missing from the line", {{1, 1}}, {B | E, B | E}, LineStatus::Contradiction, {B | E, B | E}},
+        {"zero count is malformed", {{0, 1}}, {E | A}, LineStatus::Contradiction, {E | A}},
+        {"slot 0 is malformed", {{1, 0}}, {E | A}, LineStatus::Contradiction, {E | A}},
+        {"slot 64 is malformed", {{1, 64}}, {E | A}, LineStatus::Contradiction, {E | A}},
+        {"empty line, no runs", {}, {}, LineStatus::Unchanged, {}},
+        {"empty line with a run", {{1, 1}}, {}, LineStatus::Contradiction, {}},
+        {"highest slot", {{1, 63}}, {colourSlotBit(63) | E}, LineStatus::Changed, {colourSlotBit(63)}},
+        {"three colours squeezed",
+         {{1, 1}, {2, 2}, {1, 3}, {1, 3}},
+         {any | C, any | C, any | C, any | C, any | C, any | C},
+         LineStatus::Changed,
+         {A, B, B, C, E, C}},
+    };
+    LineSolver solver;
+    for (const LineCase& c : cases) {
+        std::vector<CellMask> cells = c.cells;
+        EXPECT_EQ(solver.solve(c.runs, cells), c.status) << c.name;
+        EXPECT_EQ(cells, c.expected) << c.name;
+        EXPECT_EQ(solver.fits(c.runs, c.cells), c.status != LineStatus::Contradiction) << c.name;
+    }
+}
+
+TEST(LineSolverTest, StrideReadsAndWritesEveryStrideCell) {
+    // A 3-wide grid, solving its middle column of 3 cells: the run of 3 fills it; other cells untouched.
+    std::vector<CellMask> grid(9, E | A);
+    LineSolver solver;
+    EXPECT_EQ(solver.solve(std::vector<LineRun>{{3, 1}}.data(), 1, grid.data() + 1, 3, 3),
+              LineStatus::Changed);
+    EXPECT_EQ(grid, (std::vector<CellMask>{E | A, A, E | A, E | A, A, E | A, E | A, A, E | A}));
+}
+
+TEST(LineSolverTest, AgreesWithBruteForceOnRandomLines) {
+    std::mt19937 random(20261223);
+    LineSolver solver;
+    int contradictions = 0;
+    int changes = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int length = std::uniform_int_distribution<int>(0, 12)(random);
+        const int slots = std::uniform_int_distribution<int>(1, 3)(random);
+        // Runs from a random picture, so that most clues fit their line.
+        std::vector<int> picture(static_cast<std::size_t>(length));
+        for (int& cell : picture)
+            cell = std::uniform_int_distribution<int>(0, 2)(random) == 0
+                       ? 0
+                       : std::uniform_int_distribution<int>(1, slots)(random);
+        std::vector<LineRun> runs;
+        for (int i = 0; i < length; ++i) {
+            if (picture[i] == 0)
+                continue;
+            if (i > 0 && picture[i - 1] == picture[i])
+                ++runs.back().count;
+            else
+                runs.push_back({1, picture[i]});
+        }
+        if (trial % 7 == 0 && !runs.empty())
+            ++runs[std::uniform_int_distribution<std::size_t>(0, runs.size() - 1)(random)].count;
+        CellMask all = E;
+        for (int s = 1; s <= slots; ++s)
+            all |= colourSlotBit(s);
+        std::vector<CellMask> cells(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+            if (kind < 5)
+                cells[i] = all;
+            else if (kind < 8)
+                cells[i] = picture[i] == 0 ? E : colourSlotBit(picture[i]);
+            else
+                cells[i] = std::uniform_int_distribution<CellMask>(1, all)(random) & all;
+        }
+        std::vector<CellMask> expected = cells;
+        const bool expectedFits = referenceSolve(runs, expected);
+        std::vector<CellMask> actual = cells;
+        const LineStatus status = solver.solve(runs, actual);
+        ASSERT_EQ(status != LineStatus::Contradiction, expectedFits) << "trial " << trial;
+        ASSERT_EQ(actual, expected) << "trial " << trial;
+        ASSERT_EQ(status == LineStatus::Changed, expectedFits && expected != cells) << "trial " << trial;
+        ASSERT_EQ(solver.fits(runs, cells), expectedFits) << "trial " << trial;
+        contradictions += status == LineStatus::Contradiction;
+        changes += status == LineStatus::Changed;
+    }
+    // The random lines must exercise both outcomes, or the comparison proves little.
+    EXPECT_GT(contradictions, 1000);
+    EXPECT_GT(changes, 1000);
+}
+
+} // namespace
