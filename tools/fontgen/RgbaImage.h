@@ -1,0 +1,43 @@
+// An 8-bit RGBA picture in memory, saved and loaded as PNG with libpng.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fontgen {
+
+struct Rgb {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+};
+
+class RgbaImage {
+public:
+    RgbaImage() = default;
+    RgbaImage(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    uint8_t* pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+
+    // Sets every pixel to the colour with the given alpha.
+    void fill(Rgb color, uint8_t alpha);
+    // Draws `source` with its top-left corner at (x, y), blending it over this picture ("over" with
+    // straight alpha); pixels outside are clipped.
+    void blend(const RgbaImage& source, int x, int y);
+
+    // Writes an RGBA PNG; returns false (and fills `error`) when the file cannot be written.
+    bool savePng(const std::string& path, std::string& error) const;
+    // Reads any PNG as RGBA; returns false (and fills `error`) when it cannot be read.
+    bool loadPng(const std::string& path, std::string& error);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+} // namespace fontgen
