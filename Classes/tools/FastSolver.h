@@ -1,0 +1,65 @@
+// A complete colour-nonogram solver: line logic, probing and search; counts solutions up to two.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/Matrix.h"
+#include "tools/LineSolver.h"
+#include "tools/PuzzleClues.h"
+
+// What it took to decide the puzzle: line logic alone, line logic with probing, or guessing.
+enum class SolveDifficulty { LineLogic, Probing, Search };
+
+const char* difficultyName(SolveDifficulty difficulty);
+
+struct FastSolverResult {
+    enum class Outcome {
+        NoSolution, // proven: no picture has these clues
+        Unique,     // proven: exactly one picture
+        Multiple,   // proven: at least two pictures (both are given)
+        TimedOut,   // the time limit ran out before an answer
+        Invalid,    // the clues are malformed (see message)
+    };
+
+    Outcome outcome = Outcome::Invalid;
+    std::string message;
+    // The first picture found, and the second when there are several; 0 × 0 otherwise.
+    Matrix solution;
+    Matrix secondSolution;
+    // Line logic alone decided every cell.
+    bool lineSolvable = false;
+    SolveDifficulty difficulty = SolveDifficulty::LineLogic;
+    // Effort: line solver runs, probe trials, cells narrowed by probing, search branch points, search
+    // nodes visited and the deepest guess.
+    long lineSolves = 0;
+    long probes = 0;
+    long probeDeductions = 0;
+    long guesses = 0;
+    long nodes = 0;
+    int maxDepth = 0;
+    double milliseconds = 0.0;
+
+    // 0, 1 or 2 (two or more); -1 when timed out or invalid.
+    int solutionCount() const;
+    // "0", "1", "2+", "timeout" or "invalid".
+    std::string solutionText() const;
+};
+
+class FastSolver {
+public:
+    explicit FastSolver(PuzzleClues clues);
+
+    // Zero or less means no limit.
+    void setTimeout(double seconds) { _timeoutSeconds = seconds; }
+
+    FastSolverResult solve() const;
+
+    // The most distinct painted values one puzzle may use.
+    static constexpr int MAX_COLOURS = MAX_COLOUR_SLOT;
+
+private:
+    PuzzleClues _clues;
+    double _timeoutSeconds = 0.0;
+};

@@ -1,0 +1,247 @@
+// Tests of the fast complete solver against a brute-force enumeration of tiny grids.
+#include "tools/FastSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "model/InfoDataUtility.h"
+
+namespace {
+
+using Outcome = FastSolverResult::Outcome;
+
+// Every line of the given length over {0} ∪ colours whose runs are the clue.
+std::vector<MatrixRow> linesMatching(const LineClue& clue, int length, const std::vector<int>& colours) {
+    std::vector<MatrixRow> found;
+    MatrixRow line(length, 0);
+    const int base = static_cast<int>(colours.size()) + 1;
+    long total = 1;
+    for (int i = 0; i < length; ++i) {
+        total *= base;
+    }
+    for (long code = 0; code < total; ++code) {
+        long rest = code;
+        for (int i = 0; i < length; ++i) {
+            const int digit = static_cast<int>(rest % base);
+            rest /= base;
+            line[i] = digit == 0 ? 0 : colours[digit - 1];
+        }
+        if (realRuns(InfoDataUtility::rowDataToInfoVector(line)) == realRuns(clue)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// Up to `limit` pictures with these clues, by trying every combination of fitting rows.
+std::vector<Matrix> bruteForce(const PuzzleClues& clues, size_t limit) {
+    std::vector<int> colours = clues.colours();
+    std::vector<std::vector<MatrixRow>> candidates;
+    for (const LineClue& clue : clues.rowClues) {
+        candidates.push_back(linesMatching(clue, clues.columns, colours));
+    }
+    std::vector<Matrix> found;
+    Matrix picture(MatrixSize{clues.rows, clues.columns});
+    std::function<void(int)> place = [&](int r) {
+        if (found.size() >= limit) {
+            return;
+        }
+        if (r == clues.rows) {
+            if (clues.matches(picture)) {
+                found.push_back(picture);
+            }
+            return;
+        }
+        for (const MatrixRow& line : candidates[r]) {
+            picture.setRow(line, r);
+            place(r + 1);
+        }
+    };
+    place(0);
+    return found;
+}
+
+Matrix randomPicture(std::mt19937& random, int rows, int columns, int colourCount, int emptyPercent) {
+    Matrix picture(MatrixSize{rows, columns});
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> colour(0, colourCount - 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            picture[r][c] = percent(random) < emptyPercent ? 0 : 2 + 3 * colour(random);
+        }
+    }
+    return picture;
+}
+
+// Checks one answer against the enumeration: the count, and that every picture given is a real,
+// distinct solution.
+void expectAgreesWithBruteForce(const PuzzleClues& clues, const std::string& label) {
+    const std::vector<Matrix> expected = bruteForce(clues, 2);
+    const FastSolverResult result = FastSolver(clues).solve();
+    ASSERT_EQ(result.solutionCount(), static_cast<int>(expected.size())) << label;
+    if (expected.size() == 1) {
+        EXPECT_EQ(result.solution, expected[0]) << label;
+    }
+    if (expected.size() == 2) {
+        EXPECT_TRUE(clues.matches(result.solution)) << label;
+        EXPECT_TRUE(clues.matches(result.secondSolution)) << label;
+        EXPECT_NE(result.solution, result.secondSolution) << label;
+    }
+    EXPECT_EQ(result.lineSolvable, result.outcome == Outcome::Unique &&
+                                       result.difficulty == SolveDifficulty::LineLogic &&
+                                       result.guesses == 0 && result.probes == 0)
+        << label;
+}
+
+TEST(FastSolverTest, AgreesWithBruteForceOnRandomPictures) {
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> side(1, 5);
+    std::uniform_int_distribution<int> colourCount(1, 3);
+    std::uniform_int_distribution<int> empty(10, 70);
+    int counts[3] = {0, 0, 0};
+    for (int round = 0; round < 1500; ++round) {
+        const Matrix picture =
+            randomPicture(random, side(random), side(random), colourCount(random), empty(random));
+        const PuzzleClues clues = PuzzleClues::fromMatrix(picture);
+        expectAgreesWithBruteForce(clues, "round " + std::to_string(round));
+        ++counts[std::min(FastSolver(clues).solve().solutionCount(), 2)];
+    }
+    EXPECT_GT(counts[1], 100);
+    EXPECT_GT(counts[2], 100);
+}
+
+TEST(FastSolverTest, AgreesWithBruteForceOnDisturbedClues) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> side(2, 5);
+    int none = 0;
+    for (int round = 0; round < 800; ++round) {
+        const Matrix picture = randomPicture(random, side(random), side(random), 2, 40);
+        PuzzleClues clues = PuzzleClues::fromMatrix(picture);
+        // Move one cell of one row clue to another row clue of the same colour, keeping the colour
+        // totals balanced, so that line logic alone has to find any contradiction.
+        std::uniform_int_distribution<int> row(0, clues.rows - 1);
+        LineClue& from = clues.rowClues[row(random)];
+        LineClue& to = clues.rowClues[row(random)];
+        from = realRuns(from);
+        to = realRuns(to);
+        if (!from.empty() && !to.empty() && &from != &to && from[0].value == to[0].value) {
+            from[0].count -= 1;
+            to[0].count += 1;
+            if (from[0].count == 0) {
+                from.erase(from.begin());
+            }
+        }
+        if (!clues.problem().empty()) {
+            continue;
+        }
+        expectAgreesWithBruteForce(clues, "round " + std::to_string(round));
+        none += FastSolver(clues).solve().solutionCount() == 0;
+    }
+    EXPECT_GT(none, 50);
+}
+
+TEST(FastSolverTest, LargerPicturesComeBackSolvedAndProven) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 40; ++round) {
+        const Matrix picture = randomPicture(random, 15, 20, 1 + round % 4, 45);
+        const PuzzleClues clues = PuzzleClues::fromMatrix(picture);
+        const FastSolverResult result = FastSolver(clues).solve();
+        ASSERT_TRUE(result.outcome == Outcome::Unique || result.outcome == Outcome::Multiple) << round;
+        EXPECT_TRUE(clues.matches(result.solution)) << round;
+        if (result.outcome == Outcome::Unique) {
+            EXPECT_EQ(result.solution, picture) << round;
+        } else {
+            EXPECT_TRUE(clues.matches(result.secondSolution)) << round;
+            EXPECT_NE(result.solution, result.secondSolution) << round;
+        }
+    }
+}
+
+TEST(FastSolverTest, ReportsHowHardThePuzzleWas) {
+    // A filled square needs nothing but line logic.
+    const FastSolverResult square =
+        FastSolver(PuzzleClues::fromMatrix(Matrix(MatrixRows{{2, 2}, {2, 2}}))).solve();
+    EXPECT_EQ(square.outcome, Outcome::Unique);
+    EXPECT_TRUE(square.lineSolvable);
+    EXPECT_EQ(square.difficulty, SolveDifficulty::LineLogic);
+    EXPECT_STREQ(difficultyName(square.difficulty), "line logic");
+
+    // A diagonal has two pictures; no logic tells them apart, so the answer comes from a guess.
+    const FastSolverResult diagonal =
+        FastSolver(PuzzleClues::fromMatrix(Matrix(MatrixRows{{2, 0}, {0, 2}}))).solve();
+    EXPECT_EQ(diagonal.outcome, Outcome::Multiple);
+    EXPECT_EQ(diagonal.solutionText(), "2+");
+    EXPECT_FALSE(diagonal.lineSolvable);
+    EXPECT_EQ(diagonal.difficulty, SolveDifficulty::Search);
+    EXPECT_GE(diagonal.guesses, 1);
+
+    // Two colours on the diagonal pin it down even though the shape alone would not.
+    const FastSolverResult coloured =
+        FastSolver(PuzzleClues::fromMatrix(Matrix(MatrixRows{{2, 0}, {0, 3}}))).solve();
+    EXPECT_EQ(coloured.outcome, Outcome::Unique);
+    EXPECT_TRUE(coloured.lineSolvable);
+}
+
+TEST(FastSolverTest, FindsAPuzzleThatNeedsProbingButNoGuess) {
+    std::mt19937 random(3);
+    bool seen = false;
+    for (int round = 0; round < 400 && !seen; ++round) {
+        const Matrix picture = randomPicture(random, 8, 8, 1, 50);
+        const FastSolverResult result = FastSolver(PuzzleClues::fromMatrix(picture)).solve();
+        if (result.difficulty == SolveDifficulty::Probing) {
+            seen = true;
+            EXPECT_EQ(result.guesses, 0);
+            EXPECT_GT(result.probes, 0);
+            EXPECT_FALSE(result.lineSolvable);
+            EXPECT_NE(result.outcome, Outcome::TimedOut);
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST(FastSolverTest, MalformedCluesAreInvalidNotUnsolvable) {
+    struct Case {
+        const char* label;
+        PuzzleClues clues;
+    };
+    PuzzleClues tooLong{2, 2, {{{3, 2}}, {}}, {{}, {}}};
+    PuzzleClues sameColourGap{3, 3, {{{2, 2}, {1, 2}}, {}, {}}, {{}, {}, {}}};
+    PuzzleClues missingLine{2, 2, {{}}, {{}, {}}};
+    PuzzleClues crossValue{1, 1, {{{1, 1}}}, {{{1, 1}}}};
+    PuzzleClues noCells{0, 0, {}, {}};
+    PuzzleClues manyColours{1, 64, {{}}, {}};
+    for (int c = 0; c < 64; ++c) {
+        manyColours.rowClues[0].push_back({1, 2 + c});
+        manyColours.columnClues.push_back({{1, 2 + c}});
+    }
+    for (const Case& test : {Case{"too long", tooLong}, Case{"same colour gap", sameColourGap},
+                             Case{"missing line", missingLine}, Case{"cross value", crossValue},
+                             Case{"no cells", noCells}, Case{"many colours", manyColours}}) {
+        const FastSolverResult result = FastSolver(test.clues).solve();
+        EXPECT_EQ(result.outcome, Outcome::Invalid) << test.label;
+        EXPECT_FALSE(result.message.empty()) << test.label;
+        EXPECT_EQ(result.solutionCount(), -1) << test.label;
+    }
+}
+
+TEST(FastSolverTest, UnbalancedColoursHaveNoSolution) {
+    PuzzleClues clues{1, 2, {{{1, 2}, {1, 3}}}, {{{1, 2}}, {{1, 2}}}};
+    const FastSolverResult result = FastSolver(clues).solve();
+    EXPECT_EQ(result.outcome, Outcome::NoSolution);
+    EXPECT_EQ(result.solutionText(), "0");
+}
+
+TEST(FastSolverTest, TimeLimitIsReportedAsSuchNeverAsSolved) {
+    std::mt19937 random(11);
+    const PuzzleClues clues = PuzzleClues::fromMatrix(randomPicture(random, 120, 120, 1, 50));
+    FastSolver solver(clues);
+    solver.setTimeout(1e-6);
+    const FastSolverResult result = solver.solve();
+    EXPECT_EQ(result.outcome, Outcome::TimedOut);
+    EXPECT_EQ(result.solutionText(), "timeout");
+    EXPECT_EQ(result.solution.rows, 0);
+}
+
+} // namespace
