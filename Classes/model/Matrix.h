@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // Cell values shared by every matrix of the game: 0 empty, 1 crossed, 2 and above a colour key.
@@ -39,6 +40,8 @@ public:
     Matrix() = default;
     explicit Matrix(MatrixSize size);
     explicit Matrix(const MatrixRows& rows);
+    // Rows written in place: Matrix({{1, 2}, {3, 4}}).
+    Matrix(std::initializer_list<MatrixRow> rows) : Matrix(MatrixRows(rows)) {}
 
     void setSize(MatrixSize size);
     MatrixSize getSize() const { return {rows, columns}; }

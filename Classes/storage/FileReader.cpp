@@ -1,0 +1,215 @@
+// FileReader and the free functions over the writable folder's index and pack files.
+#include "storage/FileReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Plist.h"
+#include "engine/io/UserDefault.h"
+#include "storage/PacksMigration.h"
+#include "storage/PuzzlePackParser.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using engine::FileUtils;
+using engine::UserDefault;
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+const char* const kIndexFile = "LevelPacks.plist";
+const char* const kVersionKey = "Version";
+const char* const kOngoingKey = "Ongoing.plist";
+
+// The index key read as a decimal integer: its leading digits, 0 when there are none.
+int identifierFromKey(const std::string& key) {
+    const long long parsed = std::strtoll(key.c_str(), nullptr, 10);
+    return parsed > INT32_MAX || parsed < INT32_MIN ? 0 : static_cast<int>(parsed);
+}
+
+const Value* indexEntry(const ValueMap& index, int identifier) {
+    auto found = index.find(std::to_string(identifier));
+    return found == index.end() ? nullptr : &found->second;
+}
+
+// The pack that `index` lists under `identifier`.
+PuzzlePack packFromIndex(const ValueMap& index, int identifier) {
+    const Value* entry = indexEntry(index, identifier);
+    if (!entry || !entry->isString())
+        return PuzzlePack();
+    return PuzzlePackParser::createFromMap(readFile(entry->asString()));
+}
+
+} // namespace
+
+ValueMap readFile(const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->writableFilePath(name);
+    if (path.empty() || !files->isFileExist(path))
+        return {};
+    ValueMap dictionary;
+    std::string reason;
+    if (engine::plist::loadDictionary(path, dictionary, reason))
+        return dictionary;
+    const std::string keptAs = path + ".damaged";
+    if (files->copyFile(path, keptAs))
+        engine::log("\nreadFile: %s cannot be read (%s); kept a copy as %s", path.c_str(), reason.c_str(),
+                    keptAs.c_str());
+    else
+        engine::log("\nreadFile: %s cannot be read (%s), and no copy could be kept", path.c_str(),
+                    reason.c_str());
+    return {};
+}
+
+bool writeToFile(const ValueMap& dictionary, const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->writableFilePath(name);
+    if (path.empty())
+        return false;
+    return files->writeValueMapToFile(dictionary, path);
+}
+
+ValueMap bundleValueMap(const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    if (path.empty())
+        return {};
+    return files->getValueMapFromFile(path);
+}
+
+ValueMap getLevelsValueMap() {
+    return readFile(kIndexFile);
+}
+
+std::string fileNameForPackIdentifier(int identifier) {
+    return "pack_" + std::to_string(identifier) + ".plist";
+}
+
+bool createPackFileForIdentifier(int identifier) {
+    ValueMap index = getLevelsValueMap();
+    const std::string fileName = fileNameForPackIdentifier(identifier);
+    index[std::to_string(identifier)] = Value(fileName);
+    const bool indexWritten = writeToFile(index, kIndexFile);
+    const bool packWritten = writeToFile(ValueMap(), fileName);
+    return indexWritten && packWritten;
+}
+
+bool copyFileFromResToWritable(const std::string& name) {
+    return writeToFile(bundleValueMap(name), name);
+}
+
+float getBundleVersion() {
+    const ValueMap index = bundleValueMap(kIndexFile);
+    auto found = index.find(kVersionKey);
+    if (found == index.end() || !found->second.isReal())
+        return 0.0f;
+    return static_cast<float>(found->second.asDouble());
+}
+
+float getCurrentVersion() {
+    return static_cast<float>(UserDefault::getInstance()->getDoubleForKey(kVersionKey, 0.0));
+}
+
+void setCurrentVersion(float version) {
+    UserDefault::getInstance()->setDoubleForKey(kVersionKey, version);
+}
+
+PuzzlePack FileReader::getPackForId(int identifier) {
+    return packFromIndex(getLevelsValueMap(), identifier);
+}
+
+std::vector<PuzzlePack> FileReader::getAllPacks() {
+    const ValueMap index = getLevelsValueMap();
+    std::vector<PuzzlePack> packs;
+    for (const auto& entry : index) {
+        if (entry.second.isString())
+            packs.push_back(packFromIndex(index, identifierFromKey(entry.first)));
+    }
+    return packs;
+}
+
+bool FileReader::savePack(const PuzzlePack& pack) {
+    const ValueMap index = getLevelsValueMap();
+    const Value* entry = indexEntry(index, pack.identifier);
+    std::string fileName;
+    if (entry && entry->isString()) {
+        fileName = entry->asString();
+    } else {
+        createPackFileForIdentifier(pack.identifier);
+        fileName = fileNameForPackIdentifier(pack.identifier);
+    }
+    const bool written = writeToFile(PuzzlePackParser::toValueMap(pack), fileName);
+    if (!written)
+        engine::log("\nsavePack: Failed writing to file : %s", fileName.c_str());
+    return written;
+}
+
+bool FileReader::saveLevel(const LevelParameters& puzzle) {
+    PuzzlePack pack = getPackForId(puzzle.packId);
+    if (pack.identifier == -1 && puzzle.packId != -1) {
+        // The pack is not listed or its file cannot be read: write the puzzle into a pack of its own
+        // identifier rather than under -1, where no reader would look for it.
+        engine::log("\nsaveLevel: pack %d cannot be read; saving puzzle %d into a new pack file",
+                    puzzle.packId, puzzle.puzzleIdentifier);
+        pack.identifier = puzzle.packId;
+    }
+    auto sameOrder = std::find_if(pack.puzzles.begin(), pack.puzzles.end(),
+                                  [&puzzle](const LevelParameters& p) { return p.order == puzzle.order; });
+    if (sameOrder != pack.puzzles.end())
+        pack.puzzles.erase(sameOrder);
+    pack.puzzles.push_back(puzzle);
+    return savePack(pack);
+}
+
+bool FileReader::saveOngoing(const LevelParameters& puzzle) {
+    UserDefault::getInstance()->setIntegerForKey(kOngoingKey, puzzle.puzzleIdentifier);
+    return true;
+}
+
+int FileReader::getOngoingID() {
+    return UserDefault::getInstance()->getIntegerForKey(kOngoingKey, -1);
+}
+
+bool FileReader::deleteOngoing() {
+    UserDefault::getInstance()->setIntegerForKey(kOngoingKey, -1);
+    return true;
+}
+
+void FileReader::setupFiles(const std::function<void()>& completion) {
+    const float bundleVersion = getBundleVersion();
+    const float currentVersion = getCurrentVersion();
+    if (bundleVersion != currentVersion) {
+        const ValueMap shippedIndex = bundleValueMap(kIndexFile);
+        std::vector<PuzzlePack> shippedPacks;
+        for (const auto& entry : shippedIndex) {
+            if (entry.second.isString())
+                shippedPacks.push_back(
+                    PuzzlePackParser::createFromMap(bundleValueMap(entry.second.asString())));
+        }
+        std::vector<PuzzlePack> installedPacks = getAllPacks();
+        std::vector<PuzzlePack> mergedPacks;
+        bool changed = false;
+        {
+            PacksMigration migration;
+            changed = migration.migrate(shippedPacks, installedPacks, mergedPacks);
+        }
+        bool allWritten = true;
+        if (changed) {
+            for (const PuzzlePack& pack : mergedPacks)
+                allWritten = savePack(pack) && allWritten;
+            allWritten = copyFileFromResToWritable(kIndexFile) && allWritten;
+            deleteOngoing();
+        }
+        if (allWritten)
+            setCurrentVersion(getBundleVersion());
+        else
+            engine::log(
+                "\nsetupFiles: some pack files could not be written; version %g is installed again at "
+                "the next start",
+                static_cast<double>(bundleVersion));
+    }
+    engine::log("\n done setup files");
+    if (completion)
+        completion();
+}

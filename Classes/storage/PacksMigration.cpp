@@ -1,0 +1,97 @@
+// PacksMigration: the merge of shipped packs and puzzles into the installed copies.
+#include "storage/PacksMigration.h"
+
+#include "engine/base/Log.h"
+#include "storage/PrintTime.h"
+
+#include <algorithm>
+
+PacksMigration::PacksMigration() {
+    printTime("PacksMigration::PacksMigration()");
+}
+
+PacksMigration::~PacksMigration() {
+    printTime("PacksMigration::~PacksMigration()");
+}
+
+bool PacksMigration::migrate(std::vector<PuzzlePack> shippedPacks, std::vector<PuzzlePack> installedPacks,
+                             std::vector<PuzzlePack>& result) {
+    bool changed = false;
+    for (const PuzzlePack& shipped : shippedPacks) {
+        engine::log("\n packfrom %d", shipped.identifier);
+        auto installed = std::find(installedPacks.begin(), installedPacks.end(), shipped);
+        if (installed == installedPacks.end()) {
+            result.push_back(shipped);
+            changed = true;
+            continue;
+        }
+        PuzzlePack merged = *installed;
+        changed = migrate(shipped, merged) || changed;
+        result.push_back(std::move(merged));
+    }
+    return changed;
+}
+
+bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installedPack) {
+    bool changed = shippedPack.name != installedPack.name;
+    installedPack.name = shippedPack.name;
+    if (!changed)
+        changed = shippedPack.description != installedPack.description;
+    installedPack.description = shippedPack.description;
+    if (!changed)
+        changed = shippedPack.image != installedPack.image;
+    installedPack.image = shippedPack.image;
+    if (!changed)
+        changed = shippedPack.order != installedPack.order;
+    installedPack.order = shippedPack.order;
+
+    std::vector<LevelParameters> merged;
+    const bool puzzlesChanged = migrate(shippedPack.puzzles, installedPack.puzzles, merged);
+    installedPack.puzzles = std::move(merged);
+    return puzzlesChanged || changed;
+}
+
+bool PacksMigration::migrate(std::vector<LevelParameters> shippedPuzzles,
+                             std::vector<LevelParameters> installedPuzzles,
+                             std::vector<LevelParameters>& result) {
+    bool changed = false;
+    for (const LevelParameters& shipped : shippedPuzzles) {
+        auto installed = std::find(installedPuzzles.begin(), installedPuzzles.end(), shipped);
+        if (installed == installedPuzzles.end()) {
+            result.push_back(shipped);
+            changed = true;
+            continue;
+        }
+        LevelParameters merged = *installed;
+        changed = migrate(shipped, merged) || changed;
+        result.push_back(std::move(merged));
+    }
+    return changed;
+}
+
+bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle) {
+    bool changed =
+        shippedPuzzle.name != installedPuzzle.name || shippedPuzzle.createdBy != installedPuzzle.createdBy;
+    installedPuzzle.name = shippedPuzzle.name;
+    installedPuzzle.createdBy = shippedPuzzle.createdBy;
+    if (!changed)
+        changed = shippedPuzzle.order != installedPuzzle.order;
+    installedPuzzle.order = shippedPuzzle.order;
+    if (!changed)
+        changed = shippedPuzzle.packId != installedPuzzle.packId;
+    installedPuzzle.packId = shippedPuzzle.packId;
+    if (!changed)
+        changed = shippedPuzzle.difficulty != installedPuzzle.difficulty;
+    installedPuzzle.difficulty = shippedPuzzle.difficulty;
+
+    if (installedPuzzle.data == shippedPuzzle.data && installedPuzzle.colorMap == shippedPuzzle.colorMap)
+        return changed;
+
+    installedPuzzle.data = shippedPuzzle.data;
+    installedPuzzle.colorMap = shippedPuzzle.colorMap;
+    installedPuzzle.progressTime = 0.0;
+    installedPuzzle.completedInSeconds = 0.0;
+    installedPuzzle.completed = false;
+    installedPuzzle.progressData = Matrix(MatrixSize{shippedPuzzle.getRows(), shippedPuzzle.getColumns()});
+    return true;
+}
