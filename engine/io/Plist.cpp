@@ -269,6 +269,10 @@ bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
         reason = xml.empty() ? "the file is empty" : "the file holds only white space";
         return false;
     }
+    if (xml.compare(0, 6, "bplist") == 0) {
+        reason = "a binary property list (only XML ones are read)";
+        return false;
+    }
     pugi::xml_document document;
     pugi::xml_parse_result result =
         document.load_buffer(xml.data(), xml.size(), parseFlags, pugi::encoding_auto);
