@@ -13,11 +13,16 @@ TEST(Value, KindsAreReportedForEveryConstructor) {
         Value::Type type;
     };
     const Case cases[] = {
-        {Value(), Value::Type::NONE},          {Value(true), Value::Type::BOOLEAN},
-        {Value(7), Value::Type::INTEGER},      {Value(std::int64_t{1} << 40), Value::Type::INTEGER},
-        {Value(2.5), Value::Type::REAL},       {Value(2.5f), Value::Type::REAL},
-        {Value("x"), Value::Type::STRING},     {Value(std::string("y")), Value::Type::STRING},
-        {Value(ValueVector{1, 2}), Value::Type::VECTOR}, {Value(ValueMap{{"a", 1}}), Value::Type::MAP},
+        {Value(), Value::Type::NONE},
+        {Value(true), Value::Type::BOOLEAN},
+        {Value(7), Value::Type::INTEGER},
+        {Value(std::int64_t{1} << 40), Value::Type::INTEGER},
+        {Value(2.5), Value::Type::REAL},
+        {Value(2.5f), Value::Type::REAL},
+        {Value("x"), Value::Type::STRING},
+        {Value(std::string("y")), Value::Type::STRING},
+        {Value(ValueVector{1, 2}), Value::Type::VECTOR},
+        {Value(ValueMap{{"a", 1}}), Value::Type::MAP},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.value.getType(), c.type);
