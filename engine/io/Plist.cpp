@@ -263,7 +263,8 @@ bool parseDocument(const pugi::xml_document& document, const pugi::xml_parse_res
     return true;
 }
 
-bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
+// `scratch` allows parsing in place, when the caller no longer needs the text.
+bool parseBuffer(const std::string& xml, Value& out, std::string& reason, std::string* scratch = nullptr) {
     out = Value();
     if (isBlank(xml.c_str()) && std::strlen(xml.c_str()) == xml.size()) {
         reason = xml.empty() ? "the file is empty" : "the file holds only white space";
@@ -275,7 +276,9 @@ bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
     }
     pugi::xml_document document;
     pugi::xml_parse_result result =
-        document.load_buffer(xml.data(), xml.size(), parseFlags, pugi::encoding_auto);
+        scratch
+            ? document.load_buffer_inplace(scratch->data(), scratch->size(), parseFlags, pugi::encoding_auto)
+            : document.load_buffer(xml.data(), xml.size(), parseFlags, pugi::encoding_auto);
     return parseDocument(document, result, out, reason);
 }
 
@@ -283,7 +286,7 @@ bool loadFile(const std::string& path, Value& out, std::string& reason) {
     std::string contents;
     if (!readWholeFile(path, contents, reason))
         return false;
-    return parseBuffer(contents, out, reason);
+    return parseBuffer(contents, out, reason, &contents);
 }
 
 const char* kindName(const Value& value) {

@@ -26,8 +26,8 @@ ValueMap parseDictionary(const std::string& xml, const std::string& nameForLog);
 ValueVector parseArray(const std::string& xml, const std::string& nameForLog);
 
 // The XML document for `root`, indented with tabs. Dictionary keys come out sorted; null values have no
-// plist form and are left out (with their key); reals are written in the shortest form that reads back
-// to the same double.
+// plist form and are left out (with their key), a null root is written as an empty dictionary; reals are
+// written in the shortest form that reads back to the same double.
 std::string serialize(const Value& root);
 
 // Writes `serialize(root)` to `path` atomically: the old file stays whole until the new one is complete.

@@ -5,11 +5,13 @@
 #include "engine/io/TempFolder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using engine::FileUtils;
@@ -260,4 +262,29 @@ TEST_F(FileUtilsTest, KilledWriterLeavesAWholeFile) {
         EXPECT_EQ(back, largeVersion(back["version"].asInt())) << "round " << round;
         EXPECT_GE(back["version"].asInt(), 1);
     }
+}
+
+// The background worker reads and writes while the main thread looks files up and changes the settings.
+TEST_F(FileUtilsTest, WorkerThreadAndMainThreadShareTheServices) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string dir = files->getWritablePath();
+    folder.put("res/resources-2x/a.png", "a");
+    std::atomic<bool> failed{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            std::string path = files->writableFilePath("w" + std::to_string(i % 4) + ".plist");
+            if (!files->writeValueMapToFile(ValueMap{{"i", i}}, path) ||
+                files->getValueMapFromFile(path) != ValueMap{{"i", i}})
+                failed = true;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        files->setResourceRoot(folder.file("res"));
+        files->setSearchResolutionsOrder({i % 2 ? "resources-2x" : "resources-1x", "resources-2x"});
+        files->addSearchPath("extra" + std::to_string(i));
+        EXPECT_FALSE(files->fullPathForFilename("a.png").empty());
+    }
+    worker.join();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(files->getWritablePath(), dir);
 }
