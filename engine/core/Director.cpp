@@ -1,0 +1,284 @@
+// The Director: scene changes, resolution, and the frame step.
+#include "engine/core/Director.h"
+
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+
+#include <cmath>
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : _nullRenderer(std::make_unique<NullRenderer>()), _nullAudioEngine(std::make_unique<NullAudioEngine>()) {
+    _renderer = _nullRenderer.get();
+    _audioEngine = _nullAudioEngine.get();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    _renderer = renderer ? renderer : _nullRenderer.get();
+}
+
+void Director::setAudioEngine(AudioEngine* audioEngine) {
+    _audioEngine = audioEngine ? audioEngine : _nullAudioEngine.get();
+}
+
+// Scenes
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director: runWithScene without a scene");
+        return;
+    }
+    if (!_sceneStack.empty()) {
+        log("Director: runWithScene while a scene runs; replacing it instead");
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    _sceneStack.push_back(scene);
+    _sendCleanupToScene = false;
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene without a scene");
+        return;
+    }
+    if (_sceneStack.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _sceneStack.back())
+        return;
+    scene->retain();
+    _sceneStack.back()->release();
+    _sceneStack.back() = scene;
+    _sendCleanupToScene = true;
+    _nextScene = scene;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B& color) {
+    if (!scene) {
+        log("Director: replaceSceneWithFade without a scene");
+        return;
+    }
+    replaceScene(TransitionFade::create(duration, scene, color));
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director: pushScene without a scene");
+        return;
+    }
+    scene->retain();
+    _sceneStack.push_back(scene);
+    _sendCleanupToScene = false;
+    _nextScene = scene;
+}
+
+void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& color) {
+    if (!scene) {
+        log("Director: pushSceneWithFade without a scene");
+        return;
+    }
+    pushScene(TransitionFade::create(duration, scene, color));
+}
+
+void Director::popScene() {
+    if (_sceneStack.size() <= 1) {
+        log("Director: popScene with no scene under the running one; ignored");
+        return;
+    }
+    _sceneStack.back()->release();
+    _sceneStack.pop_back();
+    _sendCleanupToScene = true;
+    _nextScene = _sceneStack.back();
+}
+
+void Director::popSceneWithFade(float duration, const Color3B& color) {
+    if (_sceneStack.size() <= 1) {
+        log("Director: popSceneWithFade with no scene under the running one; ignored");
+        return;
+    }
+    _sceneStack.back()->release();
+    _sceneStack.pop_back();
+    Scene* below = _sceneStack.back();
+    TransitionFade* fade = TransitionFade::create(duration, below, color);
+    fade->retain();
+    _sceneStack.back() = fade;
+    below->release();
+    _sendCleanupToScene = true;
+    _nextScene = fade;
+}
+
+void Director::popToRootScene() {
+    if (_sceneStack.size() <= 1)
+        return;
+    while (_sceneStack.size() > 1) {
+        Scene* scene = _sceneStack.back();
+        _sceneStack.pop_back();
+        if (scene != _runningScene)
+            scene->cleanup();
+        scene->release();
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _sceneStack.back();
+}
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(_runningScene) || dynamic_cast<TransitionScene*>(_nextScene);
+}
+
+void Director::setNextScene() {
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+    if (!next || next == _runningScene)
+        return;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(_runningScene);
+    auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+    // The incoming scene of a finished transition has entered already.
+    bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
+    if (runningTransition && !alreadyEntered)
+        runningTransition->abort();
+    if (nextTransition)
+        nextTransition->setCleanupOutScene(_sendCleanupToScene);
+    if (_runningScene && (!nextTransition || runningTransition)) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+    }
+    if (_runningScene && _sendCleanupToScene && (!nextTransition || runningTransition))
+        _runningScene->cleanup();
+    Scene* previous = _runningScene;
+    _runningScene = next;
+    _runningScene->retain();
+    if (previous)
+        previous->release();
+    if (!alreadyEntered) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// Frame loop and resolution
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0.0)) {
+        log("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
+        return;
+    }
+    _animationInterval = seconds;
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    if (!(pixels.width > 0.0f) || !(pixels.height > 0.0f)) {
+        log("Director: frame size %g x %g is empty; ignored", pixels.width, pixels.height);
+        return;
+    }
+    _frameSize = pixels;
+    recomputeWinSize();
+}
+
+void Director::setDesignResolutionWidth(float width) {
+    if (!(width > 0.0f)) {
+        log("Director: design width %g is not positive; ignored", width);
+        return;
+    }
+    _designWidth = width;
+    recomputeWinSize();
+}
+
+void Director::recomputeWinSize() {
+    double height = static_cast<double>(_designWidth) * _frameSize.height / _frameSize.width;
+    _winSize = Size(_designWidth, static_cast<float>(std::ceil(height - 1e-6)));
+}
+
+float Director::getDesignScale() const {
+    return _designWidth / _frameSize.width;
+}
+
+Vec2 Director::convertToDesign(const Vec2& view) const {
+    float scale = getDesignScale();
+    return Vec2(view.x * scale, (_frameSize.height - view.y) * scale);
+}
+
+Vec2 Director::convertToView(const Vec2& design) const {
+    float scale = getDesignScale();
+    return Vec2(design.x / scale, _frameSize.height - design.y / scale);
+}
+
+void Director::step(float dt) {
+    _deltaTime = dt;
+    _scheduler.update(dt);
+    _actionManager.update(dt * _scheduler.getTimeScale());
+    drawScene();
+    AutoreleasePool::getInstance().drain();
+    ++_totalFrames;
+}
+
+void Director::drawScene() {
+    if (_nextScene)
+        setNextScene();
+    _renderer->beginFrame();
+    if (_runningScene)
+        _runningScene->visit(*_renderer, AffineTransform::IDENTITY, 0);
+    _renderer->submit(_renderer->takeCommands());
+    _renderer->endFrame();
+}
+
+void Director::reset() {
+    _nextScene = nullptr;
+    if (Scene* running = _runningScene) {
+        if (auto* transition = dynamic_cast<TransitionScene*>(running))
+            transition->abort();
+        if (running->isRunning()) {
+            running->onExitTransitionDidStart();
+            running->onExit();
+        }
+        running->cleanup();
+    }
+    for (Scene* scene : _sceneStack) {
+        if (scene != _runningScene)
+            scene->cleanup();
+        scene->release();
+    }
+    _sceneStack.clear();
+    if (_runningScene) {
+        _runningScene->release();
+        _runningScene = nullptr;
+    }
+    _actionManager.removeAllActions();
+    _scheduler.unscheduleAll();
+    _scheduler.setTimeScale(1.0f);
+    _eventDispatcher.removeAllEventListeners();
+    _eventDispatcher.setEnabled(true);
+    _eventDispatcher.setTouchDispatchEnabled(true);
+    for (int i = 0; i < 16 && AutoreleasePool::getInstance().size() > 0; ++i)
+        AutoreleasePool::getInstance().drain();
+
+    _nullRenderer->clearRecords();
+    _nullAudioEngine->clear();
+    _renderer = _nullRenderer.get();
+    _audioEngine = _nullAudioEngine.get();
+    _sendCleanupToScene = false;
+    _animationInterval = 1.0 / 60.0;
+    _animating = true;
+    _ending = false;
+    _frameSize = Size(640.0f, 960.0f);
+    _designWidth = 640.0f;
+    _contentScaleFactor = 1.0f;
+    recomputeWinSize();
+    _totalFrames = 0;
+    _deltaTime = 0.0f;
+}
+
+} // namespace engine

@@ -1,0 +1,61 @@
+// Scene transitions: a scene that shows the outgoing and the incoming scene while it runs.
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class LayerColor;
+
+// Hooks run in this order: outgoing onExitTransitionDidStart, incoming onEnter, (the transition runs),
+// outgoing onExit, incoming onEnterTransitionDidFinish. Touches are not dispatched meanwhile. When done
+// the incoming scene takes the transition's place on the Director's stack.
+class TransitionScene : public Scene {
+public:
+    ~TransitionScene() override;
+    Scene* getInScene() const { return _inScene; }
+    Scene* getOutScene() const { return _outScene; }
+    float getDuration() const { return _duration; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    // Whether the outgoing scene leaves for good (replaced or popped) rather than staying on the stack.
+    void setCleanupOutScene(bool cleanup) { _cleanupOutScene = cleanup; }
+    void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    void collectDrawOrder(std::vector<Node*>& order) override;
+
+    // Ends the transition: the incoming scene replaces it.
+    void finish();
+    // Ends both scenes at once (Director::reset).
+    void abort();
+
+protected:
+    TransitionScene() = default;
+    bool initWithDuration(float duration, Scene* scene);
+
+    Scene* _inScene = nullptr;
+    Scene* _outScene = nullptr;
+    float _duration = 0.0f;
+    bool _inSceneOnTop = true;
+    bool _finished = false;
+    bool _cleanupOutScene = true;
+};
+
+// Fades the outgoing scene out to a colour during the first half, and the incoming scene in during the
+// second half.
+class TransitionFade : public TransitionScene {
+public:
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    void onEnter() override;
+
+protected:
+    TransitionFade() = default;
+    bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+
+private:
+    Color3B _color;
+    LayerColor* _layer = nullptr;
+};
+
+} // namespace engine
