@@ -63,9 +63,10 @@ const char* trimmedText(pugi::xml_node element, const char*& end) {
 }
 
 bool parseInteger(const char* begin, const char* end, std::int64_t& out) {
+    const char* start = begin;
     if (begin < end && *begin == '+')
         ++begin;
-    if (begin == end)
+    if (begin == end || (begin != start && *begin == '-'))
         return false;
     auto result = std::from_chars(begin, end, out);
     return result.ec == std::errc() && result.ptr == end;
@@ -75,7 +76,7 @@ bool parseReal(const char* begin, const char* end, double& out) {
     const char* start = begin;
     if (begin < end && *begin == '+')
         ++begin;
-    if (begin == end)
+    if (begin == end || (begin != start && *begin == '-'))
         return false;
     auto result = std::from_chars(begin, end, out);
     if (result.ec == std::errc::result_out_of_range && result.ptr == end) {

@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"stray-text", "<plist><dict>words<key>a</key><true/></dict></plist>", "text outside"},
         BrokenCase{"bad-integer", "<plist><dict><key>a</key><integer>12ab</integer></dict></plist>",
                    "bad <integer>"},
+        BrokenCase{"sign-twice", "<plist><dict><key>a</key><integer>+-5</integer></dict></plist>",
+                   "bad <integer>"},
         BrokenCase{"empty-integer", "<plist><dict><key>a</key><integer/></dict></plist>", "bad <integer>"},
         BrokenCase{"huge-integer",
                    "<plist><dict><key>a</key><integer>99999999999999999999</integer></dict></plist>",
