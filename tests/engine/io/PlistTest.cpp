@@ -296,18 +296,34 @@ TEST(PlistInterop, PlistutilReadsOursAndWeReadPlistutils) {
     EXPECT_EQ(TempFolder::slurp(binary), TempFolder::slurp(binaryAgain));
 }
 
-TEST(PlistInterop, ReadsPlistutilsDataAndDates) {
+namespace {
+
+// What tests/data/io/plistutil-output.plist holds: plistutil's own writing, with wrapped <data>.
+void expectPlistutilSample(const std::string& path) {
+    ValueMap map = plist::readDictionary(path);
+    EXPECT_EQ(map["blob"].asString(), "VGF2bGluIG5vbm9ncmFtIHBhY2sgZGF0YSwgbG9uZyBlbm91Z2ggdG8gd3JhcC4gVGF2"
+                                      "bGluIG5vbm9ncmFtIHBhY2sgZGF0YSwgbG9uZyBlbm91Z2ggdG8gd3JhcC4=");
+    EXPECT_EQ(map["when"].asString(), "2024-05-06T07:08:09Z");
+    EXPECT_EQ(map["text"].asString(), "<tag> & \"quoted\" — ünï");
+    EXPECT_EQ(map["list"], Value(ValueVector{-7, 0.1, true, false, ValueMap{}, ValueVector{}, ""}));
+}
+
+const std::string plistutilSample = std::string(TAVLIN_TEST_DATA_DIR) + "/io/plistutil-output.plist";
+
+} // namespace
+
+TEST(PlistInterop, ReadsAFileWrittenByPlistutil) {
+    expectPlistutilSample(plistutilSample);
+}
+
+TEST(PlistInterop, ReadsWhatThisPlistutilWritesNow) {
     if (!havePlistutil())
         GTEST_SKIP() << "plistutil (Debian package libplist-utils) is not installed";
     TempFolder folder;
-    std::string source = std::string(TAVLIN_TEST_DATA_DIR) + "/io/data-and-date.plist";
     std::string theirs = folder.file("theirs.plist");
-    ASSERT_TRUE(
-        run("plistutil -i " + shellQuoted(source) + " -o " + shellQuoted(folder.file("b")) + " -f bin"));
+    ASSERT_TRUE(run("plistutil -i " + shellQuoted(plistutilSample) + " -o " + shellQuoted(folder.file("b")) +
+                    " -f bin"));
     ASSERT_TRUE(
         run("plistutil -i " + shellQuoted(folder.file("b")) + " -o " + shellQuoted(theirs) + " -f xml"));
-    ValueMap map = plist::readDictionary(theirs);
-    EXPECT_EQ(map["blob"].asString(), "VGF2bGluIG5vbm9ncmFtIHBhY2sgZGF0YSwgbG9uZyBlbm91Z2ggdG8gd3JhcC4=");
-    EXPECT_EQ(map["when"].asString(), "2024-05-06T07:08:09Z");
-    EXPECT_EQ(map["count"], Value(3));
+    expectPlistutilSample(theirs);
 }
