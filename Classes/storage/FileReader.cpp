@@ -150,8 +150,9 @@ bool FileReader::saveLevel(const LevelParameters& puzzle) {
     if (pack.identifier == -1 && puzzle.packId != -1) {
         // The pack is not listed or its file cannot be read: write the puzzle into a pack of its own
         // identifier rather than under -1, where no reader would look for it.
-        engine::log("\nsaveLevel: pack %d cannot be read; saving puzzle %d into a new pack file",
-                    puzzle.packId, puzzle.puzzleIdentifier);
+        engine::log(
+            "\nsaveLevel: pack %d is not installed or cannot be read; saving puzzle %d into a new pack file",
+            puzzle.packId, puzzle.puzzleIdentifier);
         pack.identifier = puzzle.packId;
     }
     auto sameOrder = std::find_if(pack.puzzles.begin(), pack.puzzles.end(),

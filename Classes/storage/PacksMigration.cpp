@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether some installed record is no longer shipped: the merge drops it, so the files must be rewritten.
+template <typename Record>
+bool dropsSome(const std::vector<Record>& installed, const std::vector<Record>& shipped) {
+    return std::any_of(installed.begin(), installed.end(), [&shipped](const Record& record) {
+        return std::find(shipped.begin(), shipped.end(), record) == shipped.end();
+    });
+}
+
+} // namespace
+
 PacksMigration::PacksMigration() {
     printTime("PacksMigration::PacksMigration()");
 }
@@ -29,7 +41,7 @@ bool PacksMigration::migrate(std::vector<PuzzlePack> shippedPacks, std::vector<P
         changed = migrate(shipped, merged) || changed;
         result.push_back(std::move(merged));
     }
-    return changed;
+    return changed || dropsSome(installedPacks, shippedPacks);
 }
 
 bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installedPack) {
@@ -66,7 +78,7 @@ bool PacksMigration::migrate(std::vector<LevelParameters> shippedPuzzles,
         changed = migrate(shipped, merged) || changed;
         result.push_back(std::move(merged));
     }
-    return changed;
+    return changed || dropsSome(installedPuzzles, shippedPuzzles);
 }
 
 bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle) {

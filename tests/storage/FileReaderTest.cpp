@@ -1,0 +1,304 @@
+// The data folder: reading and writing packs, the ongoing puzzle, installing and updating the shipment.
+#include "StorageTestSupport.h"
+
+#include "engine/io/UserDefault.h"
+#include "storage/FileReader.h"
+#include "storage/PuzzlePackParser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using engine::Value;
+using engine::ValueMap;
+using storagetest::FileSizeLimit;
+using storagetest::makePack;
+using storagetest::makePuzzle;
+
+namespace {
+
+class FileReaderTest : public storagetest::TempFolders {
+protected:
+    // Ships the packs and an index at `version`.
+    void ship(const std::vector<PuzzlePack>& packs, Value version) {
+        ValueMap index{{"Version", version}};
+        for (const PuzzlePack& pack : packs) {
+            const std::string name = fileNameForPackIdentifier(pack.identifier);
+            index[std::to_string(pack.identifier)] = name;
+            writeResource(name, PuzzlePackParser::toValueMap(pack));
+        }
+        writeResource("LevelPacks.plist", index);
+    }
+    void install(const std::vector<PuzzlePack>& packs) {
+        ValueMap index;
+        for (const PuzzlePack& pack : packs) {
+            const std::string name = fileNameForPackIdentifier(pack.identifier);
+            index[std::to_string(pack.identifier)] = name;
+            writeData(name, PuzzlePackParser::toValueMap(pack));
+        }
+        writeData("LevelPacks.plist", index);
+    }
+    static std::filesystem::file_time_type modified(const std::string& path) {
+        return std::filesystem::last_write_time(path);
+    }
+};
+
+TEST_F(FileReaderTest, FreeFunctionsNameAndReadFiles) {
+    EXPECT_EQ(fileNameForPackIdentifier(3), "pack_3.plist");
+    EXPECT_EQ(fileNameForPackIdentifier(-1), "pack_-1.plist");
+    EXPECT_TRUE(readFile("missing.plist").empty());
+    EXPECT_TRUE(getLevelsValueMap().empty());
+    EXPECT_TRUE(bundleValueMap("missing.plist").empty());
+
+    EXPECT_TRUE(writeToFile({{"a", 1}}, "x.plist"));
+    EXPECT_EQ(readFile("x.plist"), (ValueMap{{"a", 1}}));
+    EXPECT_FALSE(writeToFile({{"a", 1}}, "../escape.plist")) << "names never leave the data folder";
+
+    writeResource("res.plist", {{"b", "two"}});
+    EXPECT_EQ(bundleValueMap("res.plist"), (ValueMap{{"b", "two"}}));
+    EXPECT_TRUE(copyFileFromResToWritable("res.plist"));
+    EXPECT_EQ(readData("res.plist"), (ValueMap{{"b", "two"}}));
+}
+
+TEST_F(FileReaderTest, BundleVersionOnlyFromAReal) {
+    const std::pair<Value, float> cases[] = {
+        {Value(1.5), 1.5f}, {Value(2), 0.0f}, {Value("3.0"), 0.0f}, {Value(), 0.0f}};
+    for (const auto& c : cases) {
+        ValueMap index{{"1", "pack_1.plist"}};
+        if (!c.first.isNull())
+            index["Version"] = c.first;
+        writeResource("LevelPacks.plist", index);
+        EXPECT_EQ(getBundleVersion(), c.second);
+    }
+    EXPECT_EQ(getCurrentVersion(), 0.0f);
+    setCurrentVersion(2.25f);
+    EXPECT_EQ(getCurrentVersion(), 2.25f);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getDoubleForKey("Version"), 2.25);
+}
+
+TEST_F(FileReaderTest, CreatePackFileAddsTheIndexEntryAndAnEmptyPack) {
+    writeData("LevelPacks.plist", {{"1", "pack_1.plist"}, {"Version", 1.0}});
+    EXPECT_TRUE(createPackFileForIdentifier(7));
+    EXPECT_EQ(readData("LevelPacks.plist"),
+              (ValueMap{{"1", "pack_1.plist"}, {"7", "pack_7.plist"}, {"Version", 1.0}}));
+    EXPECT_TRUE(dataExists("pack_7.plist"));
+    EXPECT_TRUE(readData("pack_7.plist").empty());
+}
+
+TEST_F(FileReaderTest, GetPackForIdReadsListedPacksOnly) {
+    install({makePack(1, 2), makePack(2, 3)});
+    EXPECT_EQ(FileReader::getPackForId(2).puzzles.size(), 3u);
+    EXPECT_EQ(FileReader::getPackForId(2).identifier, 2);
+
+    writeData("LevelPacks.plist", {{"1", "pack_1.plist"}, {"2", 5}, {"9", "pack_9.plist"}, {"Version", 2.0}});
+    const int missing[] = {3, 2, 9};
+    for (int id : missing) {
+        const PuzzlePack pack = FileReader::getPackForId(id);
+        EXPECT_EQ(pack.identifier, -1) << id;
+        EXPECT_TRUE(pack.puzzles.empty()) << id;
+    }
+    const std::vector<PuzzlePack> all = FileReader::getAllPacks();
+    ASSERT_EQ(all.size(), 2u) << "entries that are not strings are not packs";
+    EXPECT_EQ(all[0].identifier, 1);
+    EXPECT_EQ(all[1].identifier, -1) << "a listed file that is missing reads as the default pack";
+}
+
+TEST_F(FileReaderTest, SavePackWritesToTheListedFileOrAddsTheEntry) {
+    install({makePack(1, 2)});
+    PuzzlePack changed = makePack(1, 2);
+    changed.name = "Renamed";
+    EXPECT_TRUE(FileReader::savePack(changed));
+    EXPECT_EQ(FileReader::getPackForId(1).name, "Renamed");
+
+    EXPECT_TRUE(FileReader::savePack(makePack(5, 1)));
+    EXPECT_EQ(readData("LevelPacks.plist").at("5"), Value("pack_5.plist"));
+    EXPECT_EQ(FileReader::getPackForId(5).puzzles.size(), 1u);
+}
+
+TEST_F(FileReaderTest, FailedSaveReportsFalseLogsAndKeepsTheOldFile) {
+    install({makePack(1, 2)});
+    const std::string before = readDataText("pack_1.plist");
+    PuzzlePack changed = makePack(1, 30, 10, 10);
+    changed.name = "Lost";
+    bool saved = true;
+    ::testing::internal::CaptureStdout();
+    {
+        FileSizeLimit full(before.size() + 1024);
+        saved = FileReader::savePack(changed);
+    }
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(saved);
+    EXPECT_THAT(log, ::testing::HasSubstr("\nsavePack: Failed writing to file : pack_1.plist"));
+    EXPECT_THAT(log, ::testing::HasSubstr(dataPath("pack_1.plist")))
+        << "the write names the file and the reason";
+    EXPECT_EQ(readDataText("pack_1.plist"), before);
+    for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+        EXPECT_EQ(entry.path().extension(), ".plist") << "no temporary file left: " << entry.path();
+}
+
+TEST_F(FileReaderTest, DamagedPackFileIsKeptBesideBeforeItIsReplaced) {
+    install({makePack(3, 2)});
+    writeDataText("pack_3.plist", "<?xml version=\"1.0\"?><plist><dict><key>name</key><str");
+    ::testing::internal::CaptureStdout();
+    const PuzzlePack read = FileReader::getPackForId(3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read.identifier, -1);
+    EXPECT_THAT(log, ::testing::HasSubstr("pack_3.plist.damaged"));
+    ASSERT_TRUE(dataExists("pack_3.plist.damaged"));
+    EXPECT_EQ(readDataText("pack_3.plist.damaged"),
+              "<?xml version=\"1.0\"?><plist><dict><key>name</key><str");
+
+    EXPECT_TRUE(FileReader::saveLevel(makePuzzle(301, 3, 1)));
+    EXPECT_EQ(readDataText("pack_3.plist.damaged"),
+              "<?xml version=\"1.0\"?><plist><dict><key>name</key><str");
+    const PuzzlePack rewritten = FileReader::getPackForId(3);
+    EXPECT_EQ(rewritten.identifier, 3) << "the puzzle goes into its own pack, not a pack -1";
+    ASSERT_EQ(rewritten.puzzles.size(), 1u);
+    EXPECT_TRUE(rewritten.puzzles[0].identical(makePuzzle(301, 3, 1)));
+    EXPECT_EQ(readData("LevelPacks.plist").count("-1"), 0u);
+}
+
+TEST_F(FileReaderTest, EmptyPackFileIsNotTakenForDamage) {
+    writeData("LevelPacks.plist", {{"2", "pack_2.plist"}});
+    writeData("pack_2.plist", {});
+    EXPECT_EQ(FileReader::getPackForId(2).identifier, -1);
+    EXPECT_FALSE(dataExists("pack_2.plist.damaged"));
+}
+
+TEST_F(FileReaderTest, SaveLevelReplacesThePuzzleOfTheSameOrder) {
+    install({makePack(2, 3)});
+    LevelParameters solved = makePuzzle(999, 2, 2);
+    solved.completed = true;
+    EXPECT_TRUE(FileReader::saveLevel(solved));
+    PuzzlePack pack = FileReader::getPackForId(2);
+    ASSERT_EQ(pack.puzzles.size(), 3u);
+    EXPECT_TRUE(pack.puzzles[1].identical(solved)) << "order 2 replaced although the identifiers differ";
+    EXPECT_EQ(pack.puzzles[0].puzzleIdentifier, 201);
+    EXPECT_EQ(pack.puzzles[2].puzzleIdentifier, 203);
+
+    EXPECT_TRUE(FileReader::saveLevel(makePuzzle(250, 2, 7)));
+    pack = FileReader::getPackForId(2);
+    ASSERT_EQ(pack.puzzles.size(), 4u);
+    EXPECT_EQ(pack.puzzles[3].puzzleIdentifier, 250);
+}
+
+TEST_F(FileReaderTest, OngoingIdentifierLivesInTheSettings) {
+    EXPECT_EQ(FileReader::getOngoingID(), -1);
+    EXPECT_TRUE(FileReader::saveOngoing(makePuzzle(42, 1, 1)));
+    EXPECT_EQ(FileReader::getOngoingID(), 42);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(FileReader::getOngoingID(), 42);
+    EXPECT_TRUE(FileReader::deleteOngoing());
+    EXPECT_EQ(FileReader::getOngoingID(), -1);
+}
+
+TEST_F(FileReaderTest, FirstLaunchInstallsEveryShippedPack) {
+    ship({makePack(1, 2), makePack(2, 3), makePack(10, 1)}, Value(1.0));
+    FileReader::saveOngoing(makePuzzle(101, 1, 1));
+    int completions = 0;
+    ::testing::internal::CaptureStdout();
+    FileReader::setupFiles([&] { ++completions; });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(completions, 1);
+    EXPECT_THAT(log, ::testing::HasSubstr("\n done setup files"));
+    EXPECT_THAT(log, ::testing::HasSubstr(": PacksMigration::PacksMigration()"));
+    EXPECT_THAT(log, ::testing::HasSubstr(": PacksMigration::~PacksMigration()"));
+    EXPECT_THAT(log, ::testing::HasSubstr("\n packfrom 10"));
+
+    EXPECT_EQ(readData("LevelPacks.plist"), bundleValueMap("LevelPacks.plist"));
+    for (int id : {1, 2, 10}) {
+        ASSERT_TRUE(dataExists(fileNameForPackIdentifier(id))) << id;
+        EXPECT_EQ(FileReader::getPackForId(id).puzzles.size(), makePack(id, id == 2   ? 3
+                                                                            : id == 1 ? 2
+                                                                                      : 1)
+                                                                   .puzzles.size());
+    }
+    EXPECT_EQ(getCurrentVersion(), 1.0f);
+    EXPECT_EQ(FileReader::getOngoingID(), -1);
+}
+
+TEST_F(FileReaderTest, SameVersionWritesNothingAndStillCallsTheCompletion) {
+    ship({makePack(1, 2)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    const auto stamp = modified(dataPath("pack_1.plist"));
+    std::filesystem::remove(dataPath("LevelPacks.plist"));
+    int completions = 0;
+    FileReader::setupFiles([&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(dataExists("LevelPacks.plist")) << "nothing was written";
+    EXPECT_EQ(modified(dataPath("pack_1.plist")), stamp);
+}
+
+TEST_F(FileReaderTest, UpdateThatOnlyChangesTheVersionKeepsProgressAndOngoing) {
+    ship({makePack(1, 2)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    LevelParameters played = makePuzzle(101, 1, 1);
+    played.progressData[0][0] = 3;
+    played.progressTime = 99.0;
+    FileReader::saveLevel(played);
+    FileReader::saveOngoing(played);
+    const std::string before = readDataText("pack_1.plist");
+
+    ship({makePack(1, 2)}, Value(2.0));
+    FileReader::setupFiles(nullptr);
+    EXPECT_EQ(readDataText("pack_1.plist"), before);
+    EXPECT_EQ(FileReader::getOngoingID(), 101);
+    EXPECT_EQ(getCurrentVersion(), 2.0f);
+    EXPECT_EQ(readData("LevelPacks.plist").at("Version"), Value(1.0)) << "the index was not copied again";
+}
+
+TEST_F(FileReaderTest, UpdateMergesShippedChangesIntoProgress) {
+    ship({makePack(1, 2), makePack(2, 2)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    LevelParameters solved = makePuzzle(101, 1, 1);
+    solved.completed = true;
+    solved.completedInSeconds = 30.0;
+    FileReader::saveLevel(solved);
+    FileReader::saveOngoing(solved);
+
+    PuzzlePack renamed = makePack(1, 2);
+    renamed.description = "New text";
+    ship({renamed, makePack(3, 1)}, Value(1.5));
+    FileReader::setupFiles(nullptr);
+
+    const ValueMap index = readData("LevelPacks.plist");
+    EXPECT_EQ(index.at("Version"), Value(1.5));
+    EXPECT_EQ(index.count("2"), 0u) << "a pack no longer shipped leaves the index";
+    EXPECT_TRUE(dataExists("pack_2.plist")) << "but keeps its file";
+    const PuzzlePack merged = FileReader::getPackForId(1);
+    EXPECT_EQ(merged.description, "New text");
+    EXPECT_TRUE(merged.puzzles[0].completed);
+    EXPECT_EQ(merged.puzzles[0].completedInSeconds, 30.0);
+    EXPECT_EQ(FileReader::getPackForId(3).puzzles.size(), 1u);
+    EXPECT_EQ(FileReader::getOngoingID(), -1) << "a merge that changed something clears the ongoing puzzle";
+    EXPECT_EQ(getCurrentVersion(), 1.5f);
+}
+
+TEST_F(FileReaderTest, UpdateThatCannotBeWrittenIsTriedAgainAtTheNextStart) {
+    ship({makePack(1, 2)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    PuzzlePack bigger = makePack(1, 30, 10, 10);
+    bigger.name = "New name";
+    ship({bigger}, Value(2.0));
+    {
+        FileSizeLimit full(readDataText("pack_1.plist").size() + 1024);
+        FileReader::setupFiles(nullptr);
+    }
+    EXPECT_EQ(getCurrentVersion(), 1.0f) << "the new version is not recorded while a pack is missing";
+    EXPECT_EQ(FileReader::getPackForId(1).name, "Pack 1");
+
+    FileReader::setupFiles(nullptr);
+    EXPECT_EQ(FileReader::getPackForId(1).name, "New name");
+    EXPECT_EQ(FileReader::getPackForId(1).puzzles.size(), 30u);
+    EXPECT_EQ(getCurrentVersion(), 2.0f);
+}
+
+TEST_F(FileReaderTest, ShippedVersionThatIsNotARealNeverInstalls) {
+    ship({makePack(1, 2)}, Value(3));
+    FileReader::setupFiles(nullptr);
+    EXPECT_FALSE(dataExists("LevelPacks.plist"));
+    EXPECT_FALSE(dataExists("pack_1.plist"));
+}
+
+} // namespace

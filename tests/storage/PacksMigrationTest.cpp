@@ -1,0 +1,182 @@
+// Merging shipped packs into the installed copies.
+#include "StorageTestSupport.h"
+
+#include "storage/PacksMigration.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using storagetest::makePack;
+using storagetest::makePuzzle;
+
+namespace {
+
+// An installed copy of `puzzle` with the player's progress on it.
+LevelParameters played(LevelParameters p) {
+    p.progressData[0][0] = 2;
+    p.progressTime = 10.0;
+    p.completed = true;
+    p.completedInSeconds = 55.0;
+    return p;
+}
+
+PuzzlePack played(PuzzlePack pack) {
+    for (LevelParameters& p : pack.puzzles)
+        p = played(p);
+    return pack;
+}
+
+bool keepsProgress(const LevelParameters& p) {
+    return p.completed && p.completedInSeconds == 55.0 && p.progressTime == 10.0 && p.progressData[0][0] == 2;
+}
+
+struct PuzzleChange {
+    const char* what;
+    std::function<void(LevelParameters&)> change;
+    bool resetsProgress;
+};
+
+TEST(PacksMigration, ShippedPuzzleChanges) {
+    const PuzzleChange cases[] = {
+        {"nothing", [](LevelParameters&) {}, false},
+        {"name", [](LevelParameters& p) { p.name = "New"; }, false},
+        {"maker", [](LevelParameters& p) { p.createdBy = "XY"; }, false},
+        {"order", [](LevelParameters& p) { p.order = 9; }, false},
+        {"pack", [](LevelParameters& p) { p.packId = 8; }, false},
+        {"difficulty", [](LevelParameters& p) { p.difficulty += 1; }, false},
+        {"one cell of the picture", [](LevelParameters& p) { p.data[2][3] = p.data[2][3] == 0 ? 2 : 0; },
+         true},
+        {"one colour component", [](LevelParameters& p) { p.colorMap[2].g += 1; }, true},
+        {"one more colour",
+         [](LevelParameters& p) {
+             p.colorMap[9] = {1, 2, 3};
+         },
+         true},
+        {"the picture's size",
+         [](LevelParameters& p) {
+             p.data = Matrix(MatrixSize{5, 2});
+         },
+         true},
+    };
+    const LevelParameters original = makePuzzle(7, 1, 1);
+    for (const PuzzleChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelParameters shipped = original;
+        c.change(shipped);
+        LevelParameters installed = played(original);
+        PacksMigration migration;
+        EXPECT_EQ(migration.migrate(shipped, installed), std::string(c.what) != "nothing");
+        EXPECT_EQ(installed.name, shipped.name);
+        EXPECT_EQ(installed.createdBy, shipped.createdBy);
+        EXPECT_EQ(installed.order, shipped.order);
+        EXPECT_EQ(installed.packId, shipped.packId);
+        EXPECT_EQ(installed.difficulty, shipped.difficulty);
+        EXPECT_EQ(installed.data, shipped.data);
+        EXPECT_EQ(installed.colorMap, shipped.colorMap);
+        if (c.resetsProgress) {
+            EXPECT_FALSE(installed.completed);
+            EXPECT_EQ(installed.progressTime, 0.0);
+            EXPECT_EQ(installed.completedInSeconds, 0.0);
+            EXPECT_EQ(installed.progressData, Matrix(MatrixSize{shipped.getRows(), shipped.getColumns()}));
+        } else {
+            EXPECT_TRUE(keepsProgress(installed));
+        }
+    }
+}
+
+TEST(PacksMigration, LaterFieldsAreTakenEvenWhenAnEarlierOneChanged) {
+    LevelParameters shipped = makePuzzle(7, 1, 1);
+    shipped.name = "New";
+    shipped.difficulty = 4;
+    LevelParameters installed = makePuzzle(7, 1, 1);
+    PacksMigration migration;
+    EXPECT_TRUE(migration.migrate(shipped, installed));
+    EXPECT_EQ(installed.difficulty, 4);
+
+    PuzzlePack shippedPack = makePack(1, 1);
+    shippedPack.name = "N";
+    shippedPack.order = 5;
+    shippedPack.image = "new.png";
+    PuzzlePack installedPack = makePack(1, 1);
+    EXPECT_TRUE(migration.migrate(shippedPack, installedPack));
+    EXPECT_EQ(installedPack.order, 5);
+    EXPECT_EQ(installedPack.image, "new.png");
+}
+
+TEST(PacksMigration, DescriptionOnlyChangeKeepsProgress) {
+    PuzzlePack shipped = makePack(1, 3);
+    shipped.description = "Better words";
+    std::vector<PuzzlePack> result;
+    PacksMigration migration;
+    EXPECT_TRUE(migration.migrate({shipped}, {played(makePack(1, 3))}, result));
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].description, "Better words");
+    for (const LevelParameters& p : result[0].puzzles)
+        EXPECT_TRUE(keepsProgress(p));
+}
+
+TEST(PacksMigration, IdenticalShipmentReportsNoChange) {
+    std::vector<PuzzlePack> result;
+    PacksMigration migration;
+    const std::vector<PuzzlePack> shipped = {makePack(1, 3), makePack(2, 2)};
+    std::vector<PuzzlePack> installed = {played(makePack(1, 3)), played(makePack(2, 2))};
+    installed[0].locked = true;
+    EXPECT_FALSE(migration.migrate(shipped, installed, result));
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_TRUE(result[0].locked) << "the lock is left alone";
+    for (const PuzzlePack& pack : result)
+        for (const LevelParameters& p : pack.puzzles)
+            EXPECT_TRUE(keepsProgress(p));
+}
+
+TEST(PacksMigration, PuzzlesAddedAndRemovedFollowTheShipment) {
+    PuzzlePack shipped = makePack(1, 3);
+    shipped.puzzles.erase(shipped.puzzles.begin() + 1); // 102 removed
+    shipped.puzzles.push_back(makePuzzle(150, 1, 9));   // 150 added
+    std::swap(shipped.puzzles[0], shipped.puzzles[1]);  // shipped order: 103, 101, 150
+    std::vector<LevelParameters> result;
+    PacksMigration migration;
+    EXPECT_TRUE(migration.migrate(shipped.puzzles, played(makePack(1, 3)).puzzles, result));
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[0].puzzleIdentifier, 103);
+    EXPECT_EQ(result[1].puzzleIdentifier, 101);
+    EXPECT_EQ(result[2].puzzleIdentifier, 150);
+    EXPECT_TRUE(keepsProgress(result[0]));
+    EXPECT_TRUE(result[2].identical(makePuzzle(150, 1, 9))) << "a new puzzle is taken as shipped";
+
+    result.clear();
+    PuzzlePack onlyRemoved = makePack(1, 3);
+    onlyRemoved.puzzles.pop_back();
+    EXPECT_TRUE(migration.migrate(onlyRemoved.puzzles, makePack(1, 3).puzzles, result));
+    EXPECT_EQ(result.size(), 2u);
+}
+
+TEST(PacksMigration, PacksFollowTheShippedOrderAndUnshippedOnesAreDropped) {
+    std::vector<PuzzlePack> result;
+    PacksMigration migration;
+    ::testing::internal::CaptureStdout();
+    const bool changed =
+        migration.migrate({makePack(3, 1), makePack(1, 1), makePack(4, 1)},
+                          {played(makePack(1, 1)), played(makePack(2, 1)), played(makePack(3, 1))}, result);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(changed) << "pack 4 is new";
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_EQ(result[0].identifier, 3);
+    EXPECT_EQ(result[1].identifier, 1);
+    EXPECT_EQ(result[2].identifier, 4);
+    EXPECT_TRUE(keepsProgress(result[0].puzzles[0]));
+    EXPECT_FALSE(result[2].puzzles[0].completed);
+    EXPECT_THAT(log, ::testing::ContainsRegex("\n packfrom 3\n.*\n packfrom 1\n.*\n packfrom 4"));
+}
+
+TEST(PacksMigration, ConstructionAndDestructionLogTimes) {
+    ::testing::internal::CaptureStdout();
+    { PacksMigration migration; }
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(log, ::testing::ContainsRegex("^\n[0-9]+: PacksMigration::PacksMigration\\(\\)\n"));
+    EXPECT_THAT(log, ::testing::ContainsRegex("\n[0-9]+: PacksMigration::~PacksMigration\\(\\)\n$"));
+}
+
+} // namespace
