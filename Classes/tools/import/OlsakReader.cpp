@@ -1,0 +1,120 @@
+// Reads Olšák's ".g" nonogram format: free text, colour declarations after "#d", then row and column
+// clues each started by a line beginning with ':'.
+#include "tools/import/OlsakReader.h"
+
+#include "tools/import/ColourNames.h"
+
+PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& file) {
+    const std::vector<std::string> lines = splitLines(text);
+    std::vector<size_t> markers;
+    size_t colourStart = std::string::npos;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == ':') {
+            markers.push_back(i);
+            if (markers.size() == 3) {
+                break;
+            }
+        } else if (markers.empty() && colourStart == std::string::npos && trimmed(lines[i]) == "#d") {
+            colourStart = i + 1;
+        }
+    }
+    if (markers.size() < 2) {
+        return PuzzleReadResult::failure(
+            file, static_cast<int>(lines.size()),
+            "expected a ':' line before the row clues and one before the column clues");
+    }
+
+    PuzzleSource puzzle;
+    puzzle.palette[0] = engine::Color3B::WHITE;
+    std::map<char, int> colours;
+    if (colourStart != std::string::npos) {
+        for (size_t i = colourStart; i < markers[0]; ++i) {
+            const std::string line = trimmed(lines[i]);
+            if (line.empty()) {
+                continue;
+            }
+            const int number = static_cast<int>(i) + 1;
+            if (line.size() < 3 || line[1] != ':') {
+                return PuzzleReadResult::failure(file, number,
+                                                 "expected a colour declaration \"c:x colour\"");
+            }
+            const std::string rest = trimmed(line.substr(3));
+            const std::string name = rest.substr(0, rest.find_first_of(" \t"));
+            engine::Color3B colour;
+            if (!colourFromText(name, colour)) {
+                return PuzzleReadResult::failure(file, number, "unknown colour \"" + name + "\"");
+            }
+            const char code = line[0];
+            if (code == '0') {
+                puzzle.palette[0] = colour;
+                continue;
+            }
+            if (colours.count(code) == 0) {
+                if (static_cast<int>(colours.size()) >= ImportLimits::MAX_COLOURS) {
+                    return PuzzleReadResult::failure(
+                        file, number, "more than " + std::to_string(ImportLimits::MAX_COLOURS) + " colours");
+                }
+                colours[code] = 2 + static_cast<int>(colours.size());
+            }
+            puzzle.palette[colours[code]] = colour;
+        }
+    }
+    if (colours.count('1') == 0) {
+        if (static_cast<int>(colours.size()) >= ImportLimits::MAX_COLOURS) {
+            return PuzzleReadResult::failure(
+                file, 0, "more than " + std::to_string(ImportLimits::MAX_COLOURS) + " colours");
+        }
+        colours['1'] = 2 + static_cast<int>(colours.size());
+        puzzle.palette[colours['1']] = engine::Color3B::BLACK;
+    }
+    const int defaultValue = colours['1'];
+
+    size_t columnsEnd = markers.size() == 3 ? markers[2] : lines.size();
+    while (markers.size() < 3 && columnsEnd > markers[1] + 1 && trimmed(lines[columnsEnd - 1]).empty()) {
+        --columnsEnd;
+    }
+    const size_t rowCount = markers[1] - markers[0] - 1;
+    const size_t columnCount = columnsEnd - markers[1] - 1;
+    if (rowCount < 1 || columnCount < 1) {
+        return PuzzleReadResult::failure(file, static_cast<int>(markers[1]) + 1, "no row or no column clues");
+    }
+    if (rowCount > ImportLimits::MAX_SIDE || columnCount > ImportLimits::MAX_SIDE) {
+        return PuzzleReadResult::failure(file, static_cast<int>(markers[0]) + 1,
+                                         "more than " + std::to_string(ImportLimits::MAX_SIDE) + " lines");
+    }
+    auto readBlock = [&](size_t from, size_t to, int length, std::vector<LineClue>& out, std::string& error) {
+        for (size_t i = from; i < to; ++i) {
+            LineClue clue;
+            std::string reason;
+            if (!readCountList(lines[i], "", length, colours, defaultValue, clue, reason)) {
+                error = placeText(file, static_cast<int>(i) + 1, reason);
+                return false;
+            }
+            out.push_back(clue);
+        }
+        return true;
+    };
+    std::vector<LineClue> rows;
+    std::vector<LineClue> columns;
+    std::string error;
+    if (!readBlock(markers[0] + 1, markers[1], static_cast<int>(columnCount), rows, error) ||
+        !readBlock(markers[1] + 1, columnsEnd, static_cast<int>(rowCount), columns, error)) {
+        return PuzzleReadResult{{}, error};
+    }
+    puzzle.setFromTopDown(rows, columns);
+    for (size_t i = 0; i < markers[0] && (colourStart == std::string::npos || i + 1 < colourStart); ++i) {
+        const std::string line = trimmed(lines[i]);
+        if (!line.empty()) {
+            puzzle.name = line;
+            break;
+        }
+    }
+    puzzle.origin = file;
+    const std::string problem = puzzle.problem();
+    if (!problem.empty()) {
+        return PuzzleReadResult::failure(file, static_cast<int>(markers[0]) + 1, problem);
+    }
+    PuzzleReadResult result;
+    result.puzzles.push_back(std::move(puzzle));
+    return result;
+}

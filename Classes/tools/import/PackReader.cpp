@@ -1,0 +1,196 @@
+// Reads the game's own pack files and pack indexes as the game reads them.
+#include "tools/import/PackReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "engine/io/FileIO.h"
+#include "engine/io/Plist.h"
+#include "storage/PuzzlePackParser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plist reader's reason, with "at byte N" turned into the line of the file.
+std::string readError(const std::string& path, const std::string& reason) {
+    std::smatch match;
+    static const std::regex atByte("at byte ([0-9]+)");
+    if (std::regex_search(reason, match, atByte)) {
+        std::string text;
+        std::string ignored;
+        if (engine::readWholeFile(path, text, ignored)) {
+            return placeText(path, lineOfOffset(text, std::stoul(match[1].str())), reason);
+        }
+    }
+    return placeText(path, 0, reason);
+}
+
+bool loadDictionary(const std::string& path, engine::ValueMap& dictionary, std::string& error) {
+    std::error_code code;
+    const auto size = fs::file_size(path, code);
+    if (!code && size > static_cast<std::uintmax_t>(ImportLimits::MAX_FILE_BYTES)) {
+        error = placeText(path, 0, "larger than " + std::to_string(ImportLimits::MAX_FILE_BYTES) + " bytes");
+        return false;
+    }
+    std::string reason;
+    if (!engine::plist::loadDictionary(path, dictionary, reason)) {
+        error = readError(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool looksLikePack(const engine::ValueMap& dictionary) {
+    return dictionary.count("puzzles") > 0 || dictionary.count("identifier") > 0;
+}
+
+bool looksLikeIndex(const engine::ValueMap& dictionary) {
+    bool anyPack = false;
+    for (const auto& entry : dictionary) {
+        if (entry.first == "Version") {
+            continue;
+        }
+        if (!entry.second.isString()) {
+            return false;
+        }
+        anyPack = true;
+    }
+    return anyPack;
+}
+
+bool readPackFile(const std::string& path, PuzzlePack& pack, std::string& error) {
+    engine::ValueMap dictionary;
+    if (!loadDictionary(path, dictionary, error)) {
+        return false;
+    }
+    if (!looksLikePack(dictionary)) {
+        error = placeText(path, 0, "not a pack file (no \"puzzles\" and no \"identifier\")");
+        return false;
+    }
+    pack = PuzzlePackParser::createFromMap(dictionary);
+    return true;
+}
+
+// The game's order: index entries in key order, each whose value is a file name.
+bool readIndex(const std::string& path, const engine::ValueMap& index, std::vector<PuzzlePack>& packs,
+               std::string& error) {
+    const fs::path folder = fs::path(path).parent_path();
+    for (const auto& entry : index) {
+        if (!entry.second.isString()) {
+            continue;
+        }
+        const std::string name = entry.second.asString();
+        if (name.empty() || fs::path(name).is_absolute() || name.find("..") != std::string::npos) {
+            error = placeText(path, 0,
+                              "pack " + entry.first + " names the file \"" + name + "\" outside the folder");
+            return false;
+        }
+        PuzzlePack pack;
+        if (!readPackFile((folder / name).string(), pack, error)) {
+            return false;
+        }
+        packs.push_back(std::move(pack));
+    }
+    return true;
+}
+
+} // namespace
+
+bool PackReader::readPacks(const std::string& path, std::vector<PuzzlePack>& packs, std::string& error,
+                           bool* isIndex) {
+    packs.clear();
+    std::error_code code;
+    if (fs::is_directory(path, code)) {
+        if (isIndex) {
+            *isIndex = true;
+        }
+        const fs::path index = fs::path(path) / "LevelPacks.plist";
+        if (fs::exists(index, code)) {
+            return readPacks(index.string(), packs, error);
+        }
+        std::vector<fs::path> files;
+        for (const auto& item : fs::directory_iterator(path, code)) {
+            const std::string name = item.path().filename().string();
+            if (name.rfind("pack_", 0) == 0 && item.path().extension() == ".plist") {
+                files.push_back(item.path());
+            }
+        }
+        if (code) {
+            error = placeText(path, 0, code.message());
+            return false;
+        }
+        if (files.empty()) {
+            error = placeText(path, 0, "no LevelPacks.plist and no pack_*.plist in the folder");
+            return false;
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            PuzzlePack pack;
+            if (!readPackFile(file.string(), pack, error)) {
+                return false;
+            }
+            packs.push_back(std::move(pack));
+        }
+        return true;
+    }
+    engine::ValueMap dictionary;
+    if (!loadDictionary(path, dictionary, error)) {
+        return false;
+    }
+    if (looksLikePack(dictionary)) {
+        if (isIndex) {
+            *isIndex = false;
+        }
+        packs.push_back(PuzzlePackParser::createFromMap(dictionary));
+        return true;
+    }
+    if (looksLikeIndex(dictionary)) {
+        if (isIndex) {
+            *isIndex = true;
+        }
+        return readIndex(path, dictionary, packs, error);
+    }
+    error = placeText(path, 0, "not a pack file or a pack index");
+    return false;
+}
+
+PuzzleSource PackReader::sourceFor(const LevelParameters& puzzle, const std::string& file) {
+    PuzzleSource source;
+    source.name = puzzle.name;
+    source.author = puzzle.createdBy;
+    source.origin = file + " pack " + std::to_string(puzzle.packId) + " puzzle " +
+                    std::to_string(puzzle.puzzleIdentifier);
+    source.clues = PuzzleClues::fromMatrix(puzzle.data);
+    source.palette = puzzle.colorMap;
+    source.goal = puzzle.data;
+    source.fromPack = true;
+    source.record = puzzle;
+    return source;
+}
+
+PuzzleReadResult PackReader::read(const std::string& path) {
+    std::vector<PuzzlePack> packs;
+    std::string error;
+    if (!readPacks(path, packs, error)) {
+        return PuzzleReadResult{{}, error};
+    }
+    PuzzleReadResult result;
+    for (const PuzzlePack& pack : packs) {
+        for (const LevelParameters& puzzle : pack.puzzles) {
+            PuzzleSource source = sourceFor(puzzle, path);
+            const std::string problem = source.problem();
+            if (!problem.empty()) {
+                return PuzzleReadResult::failure(path, 0,
+                                                 "puzzle " + std::to_string(puzzle.puzzleIdentifier) +
+                                                     " (\"" + puzzle.name + "\"): " + problem);
+            }
+            result.puzzles.push_back(std::move(source));
+        }
+    }
+    if (result.puzzles.empty()) {
+        return PuzzleReadResult::failure(path, 0, "the packs hold no puzzle");
+    }
+    return result;
+}

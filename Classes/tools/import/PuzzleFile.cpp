@@ -1,0 +1,96 @@
+// The puzzle file formats the tools read, chosen by name or by file extension, and reading any of them.
+#include "tools/import/PuzzleFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/io/FileIO.h"
+#include "tools/import/ImporterJsonReader.h"
+#include "tools/import/NonReader.h"
+#include "tools/import/OlsakReader.h"
+#include "tools/import/PackReader.h"
+#include "tools/import/WebpbnXmlReader.h"
+
+namespace fs = std::filesystem;
+
+bool PuzzleFile::formatFromName(const std::string& name, PuzzleFormat& format) {
+    if (name == "pack" || name == "plist") {
+        format = PuzzleFormat::Pack;
+    } else if (name == "json") {
+        format = PuzzleFormat::ImporterJson;
+    } else if (name == "xml" || name == "webpbn") {
+        format = PuzzleFormat::WebpbnXml;
+    } else if (name == "non") {
+        format = PuzzleFormat::Non;
+    } else if (name == "g") {
+        format = PuzzleFormat::OlsakG;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool PuzzleFile::formatForPath(const std::string& path, PuzzleFormat& format) {
+    std::error_code code;
+    if (fs::is_directory(path, code)) {
+        format = PuzzleFormat::Pack;
+        return true;
+    }
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".nonpack") {
+        extension = ".non";
+    }
+    return !extension.empty() && formatFromName(extension.substr(1), format);
+}
+
+const char* PuzzleFile::formatName(PuzzleFormat format) {
+    switch (format) {
+    case PuzzleFormat::Pack:
+        return "pack";
+    case PuzzleFormat::ImporterJson:
+        return "json";
+    case PuzzleFormat::WebpbnXml:
+        return "xml";
+    case PuzzleFormat::Non:
+        return "non";
+    case PuzzleFormat::OlsakG:
+        return "g";
+    }
+    return "unknown";
+}
+
+PuzzleReadResult PuzzleFile::read(const std::string& path, PuzzleFormat format) {
+    if (format == PuzzleFormat::Pack) {
+        return PackReader::read(path);
+    }
+    std::error_code code;
+    if (!fs::exists(path, code)) {
+        return PuzzleReadResult::failure(path, 0, "no such file");
+    }
+    const auto size = fs::file_size(path, code);
+    if (!code && size > static_cast<std::uintmax_t>(ImportLimits::MAX_FILE_BYTES)) {
+        return PuzzleReadResult::failure(
+            path, 0, "larger than " + std::to_string(ImportLimits::MAX_FILE_BYTES) + " bytes");
+    }
+    std::string text;
+    std::string reason;
+    if (!engine::readWholeFile(path, text, reason)) {
+        return PuzzleReadResult::failure(path, 0, reason);
+    }
+    switch (format) {
+    case PuzzleFormat::ImporterJson:
+        return ImporterJsonReader::read(text, path);
+    case PuzzleFormat::WebpbnXml:
+        return WebpbnXmlReader::read(text, path);
+    case PuzzleFormat::Non:
+        return NonReader::read(text, path);
+    case PuzzleFormat::OlsakG:
+        return OlsakReader::read(text, path);
+    case PuzzleFormat::Pack:
+        break;
+    }
+    return PuzzleReadResult::failure(path, 0, "unknown format");
+}

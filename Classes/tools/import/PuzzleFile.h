@@ -1,0 +1,21 @@
+// The puzzle file formats the tools read, chosen by name or by file extension, and reading any of them.
+#pragma once
+
+#include <string>
+
+#include "tools/import/PuzzleSource.h"
+
+enum class PuzzleFormat { Pack, ImporterJson, WebpbnXml, Non, OlsakG };
+
+class PuzzleFile {
+public:
+    // "pack" (or "plist"), "json", "xml" (or "webpbn"), "non", "g"; false for another name.
+    static bool formatFromName(const std::string& name, PuzzleFormat& format);
+    // By extension: ".plist" or a folder, ".json", ".xml", ".non" or ".nonpack", ".g"; false otherwise.
+    static bool formatForPath(const std::string& path, PuzzleFormat& format);
+    static const char* formatName(PuzzleFormat format);
+
+    // The puzzles of the file at `path` in `format`. Files over ImportLimits::MAX_FILE_BYTES are refused
+    // unread.
+    static PuzzleReadResult read(const std::string& path, PuzzleFormat format);
+};

@@ -1,0 +1,96 @@
+// Shared pieces of the tavlin-tools subcommands: options, exit codes, output and puzzle file lists.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "model/ColorMap.h"
+#include "model/Matrix.h"
+#include "tools/import/PuzzleFile.h"
+
+namespace cli {
+
+// Exit codes of every subcommand.
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_CHECK_FAILED = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+
+struct OptionSpec {
+    std::string name;  // "--grid"
+    bool takesValue;   // "--timeout 5" or "--timeout=5"
+    std::string alias; // "-o"
+};
+
+// Options and operands of one subcommand. "--" ends the options.
+class Arguments {
+public:
+    bool parse(const std::vector<std::string>& args, const std::vector<OptionSpec>& specs,
+               std::string& error);
+
+    bool has(const std::string& name) const { return _values.count(name) > 0; }
+    std::string value(const std::string& name) const;
+    const std::vector<std::string>& operands() const { return _operands; }
+
+    // The option as a whole number / a positive number of seconds; false with `error` when malformed.
+    bool intValue(const std::string& name, int& out, std::string& error) const;
+    bool secondsValue(const std::string& name, double& out, std::string& error) const;
+
+private:
+    std::map<std::string, std::string> _values;
+    std::vector<std::string> _operands;
+};
+
+// Writes "tavlin-tools COMMAND: message" and a hint to the standard error; returns EXIT_BAD_INPUT.
+int usageError(const std::string& command, const std::string& message);
+// Writes the message to the standard error; returns EXIT_BAD_INPUT.
+int inputError(const std::string& message);
+
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+// Builds a JSON document and prints it to the standard output.
+class JsonOutput {
+public:
+    JsonOutput() : _writer(_buffer) { _writer.SetIndent(' ', 2); }
+    JsonWriter& writer() { return _writer; }
+    void print();
+
+private:
+    rapidjson::StringBuffer _buffer;
+    JsonWriter _writer;
+};
+
+void writeString(JsonWriter& writer, const std::string& key, const std::string& value);
+void writeMatrix(JsonWriter& writer, const Matrix& matrix);
+void writeColorMap(JsonWriter& writer, const ColorMap& colorMap);
+
+// The matrix as text rows of numbers, row 0 first, as the game stores it.
+std::string matrixRowsText(const Matrix& matrix, const std::string& indent);
+// The picture as it looks on screen: top row (the last) first, '.' empty, one letter a colour.
+std::string pictureText(const Matrix& picture, const std::string& indent);
+
+// The format option ("--format NAME") or the file's extension; false with `error` when neither tells.
+bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format, std::string& error);
+
+// Reads every operand as a puzzle file; stops at the first unreadable one with its message.
+bool readAllPuzzles(const Arguments& arguments, std::vector<PuzzleSource>& puzzles, std::string& error);
+
+// Collects what the solvers and checks print while it lives; the standard output gets it again
+// afterwards.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    std::string text() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> _shared;
+};
+
+} // namespace cli

@@ -1,0 +1,55 @@
+// tavlin-tools: puzzle pack tools for Tavlin, one program with a subcommand each.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+    const char* summary;
+};
+
+const Command kCommands[] = {
+    {"show", cli::runShow, "print the packs and puzzles of a pack file or pack index as the game reads them"},
+    {"solve", cli::runSolve, "count the solutions of every puzzle with the fast solver"},
+    {"measure", cli::runMeasure, "measure puzzles with the exhaustive uniqueness and difficulty search"},
+    {"validate", cli::runValidate, "check a pack index or a folder of packs before shipping"},
+    {"import", cli::runImport, "turn puzzle files into a pack in the game's format"},
+};
+
+void printHelp(FILE* out) {
+    std::fprintf(out, "Usage: tavlin-tools COMMAND [OPTIONS] [FILE...]\n\nCommands:\n");
+    for (const Command& command : kCommands) {
+        std::fprintf(out, "  %-9s %s\n", command.name, command.summary);
+    }
+    std::fprintf(out, "\nEvery command takes --help and --json. Exit codes: 0 success, 1 a failed check,\n"
+                      "2 bad usage or unreadable input.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        printHelp(stderr);
+        return cli::EXIT_BAD_INPUT;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        printHelp(stdout);
+        return cli::EXIT_OK;
+    }
+    for (const Command& command : kCommands) {
+        if (name == command.name) {
+            return command.run(std::vector<std::string>(argv + 2, argv + argc));
+        }
+    }
+    std::fprintf(stderr, "tavlin-tools: unknown command \"%s\"\n\n", name.c_str());
+    printHelp(stderr);
+    return cli::EXIT_BAD_INPUT;
+}
