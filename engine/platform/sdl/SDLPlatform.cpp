@@ -1,0 +1,450 @@
+// Start-up, the frame loop (waiting for events between frames), headless runs and scripted input.
+#include "engine/platform/sdl/SDLPlatform.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/io/FileUtils.h"
+#include "engine/platform/sdl/SDLAudioEngine.h"
+#include "engine/platform/sdl/SDLFontBackend.h"
+#include "engine/platform/sdl/SDLRenderer.h"
+#include "engine/scene/BMFontConfiguration.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+SDLPlatform* g_platform = nullptr;
+
+bool parseNumber(const std::string& text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
+}
+
+bool parseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text[0] == '-')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (end != text.c_str() + text.size() || errno == ERANGE)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
+    out = LaunchOptions();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--software") {
+            out.software = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--script") {
+            if (!value(out.scriptPath))
+                return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotPath))
+                return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir))
+                return false;
+        } else if (a == "--resources") {
+            if (!value(out.resourcesDir))
+                return false;
+        } else if (a == "--frames") {
+            std::uint64_t n = 0;
+            if (!value(v))
+                return false;
+            if (!parseUnsigned(v, n) || n < 1 || n > 10000000) {
+                error = "--frames needs a whole number of at least 1, not \"" + v + "\"";
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v))
+                return false;
+            if (!parseUnsigned(v, out.seed)) {
+                error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            out.seedGiven = true;
+        } else if (a == "--scale") {
+            double s = 0;
+            if (!value(v))
+                return false;
+            if (!parseNumber(v, s) || s < 0.25 || s > 4) {
+                error = "--scale needs a number from 0.25 to 4, not \"" + v + "\"";
+                return false;
+            }
+            out.scale = static_cast<float>(s);
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    if (out.frames > 0 && out.screenshotPath.empty() && out.scriptPath.empty()) {
+        error = "--frames goes with --screenshot";
+        return false;
+    }
+    return true;
+}
+
+std::string LaunchOptions::usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--software] [--script FILE] [--screenshot PATH --frames N] [--seed N]\n"
+           "       [--data-dir DIR] [--resources DIR] [--scale S]\n"
+           "  --headless       no window: offscreen drawing in software, silent audio, a fixed frame step\n"
+           "  --software       draw with the software renderer in a window\n"
+           "  --script FILE    replay the input commands of FILE (see README, \"Headless runs and "
+           "scripts\")\n"
+           "  --screenshot P   after N frames (--frames, default 1) save the screen to P as PNG and quit\n"
+           "  --seed N         seed the shared random generator\n"
+           "  --data-dir DIR   the player's data folder (TAVLIN_DATA_DIR wins over it)\n"
+           "  --resources DIR  the resource folder (default: Resources beside the program)\n"
+           "  --scale S        headless pixels per design point (default 1)\n";
+}
+
+SDLPlatform::SDLPlatform(LaunchOptions options, WindowSettings window)
+    : _options(std::move(options)), _windowSettings(std::move(window)) {}
+
+SDLPlatform::~SDLPlatform() {
+    shutdown();
+}
+
+SDLPlatform* SDLPlatform::getInstance() {
+    return g_platform;
+}
+
+bool SDLPlatform::openWindow() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (_options.headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        log("SDL: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    _sdlStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, _surface.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, _surface.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, _surface.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, _surface.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, _surface.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, _surface.stencilBits);
+
+    Size design = _windowSettings.designSize;
+    int w, h;
+    Uint32 flags = 0;
+    if (_options.headless) {
+        w = static_cast<int>(std::lround(design.width * _options.scale));
+        h = static_cast<int>(std::lround(design.height * _options.scale));
+    } else {
+        // As large as the frame zoom asks, shrunk to fit the screen's usable area.
+        float zoom = _windowSettings.frameZoom;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+            zoom = std::min({zoom, usable.w * 0.95f / design.width, usable.h * 0.92f / design.height});
+        zoom = std::max(zoom, 0.25f);
+        w = static_cast<int>(std::lround(design.width * zoom));
+        h = static_cast<int>(std::lround(design.height * zoom));
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    _window = SDL_CreateWindow(_windowSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               w, h, flags);
+    if (!_window) {
+        log("SDL: cannot open the window: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 160, 240);
+    _renderer = SDLRenderer::createForWindow(_window, _options.headless || _options.software);
+    return _renderer != nullptr;
+}
+
+void SDLPlatform::updateViewMetrics() {
+    if (!_renderer || !_window)
+        return;
+    Director* director = Director::getInstance();
+    _renderer->setDesignSize(director->getWinSize());
+    Size frame(static_cast<float>(_renderer->getOutputPixelsWide()),
+               static_cast<float>(_renderer->getOutputPixelsHigh()));
+    if (frame != director->getFrameSize())
+        director->setFrameSize(frame);
+    _renderer->setDesignSize(director->getWinSize());
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    float pixelsPerWindowUnit = windowW > 0 ? frame.width / static_cast<float>(windowW) : 1.0f;
+    if (_input)
+        _input->setViewMetrics(pixelsPerWindowUnit, _renderer->getOutputPixelsWide(),
+                               _renderer->getOutputPixelsHigh(), _renderer->getPixelsPerPoint());
+    Label::setRenderScale(_renderer->getPixelsPerPoint());
+}
+
+int SDLPlatform::run(Application& app) {
+    if (_options.help) {
+        std::printf("%s", LaunchOptions::usage("tavlin").c_str());
+        return kExitOk;
+    }
+    g_platform = this;
+    _app = &app;
+    FileUtils* files = FileUtils::getInstance();
+    if (!_options.resourcesDir.empty())
+        files->setResourceRoot(_options.resourcesDir);
+    if (!_options.dataDir.empty())
+        files->setWritablePath(_options.dataDir);
+    if (_options.seedGiven)
+        Random::getInstance().seed(_options.seed);
+
+    if (!_options.scriptPath.empty()) {
+        // Parsed after start-up so the game's own commands are known; the file must at least exist now.
+        if (!files->isFileExist(_options.scriptPath)) {
+            std::fprintf(stderr, "%s: cannot read the script\n", _options.scriptPath.c_str());
+            return kExitUsage;
+        }
+    }
+
+    app.initSurfaceAttributes();
+    if (!openWindow())
+        return kExitFailure;
+    Director* director = Director::getInstance();
+    director->setRenderer(_renderer.get());
+    TextureCache::getInstance()->setRenderer(_renderer.get());
+    _audio = std::make_unique<SDLAudioEngine>(_options.headless);
+    director->setAudioEngine(_audio.get());
+    _fonts = std::make_unique<SDLFontBackend>();
+    if (_fonts->isReady()) {
+        FontBackend::setInstance(_fonts.get());
+        _renderer->setTextSupport(_fonts.get(),
+                                  [](const std::string& name) { return Label::fullPathForFont(name); });
+    }
+    _input = std::make_unique<SDLInput>(*this);
+    updateViewMetrics();
+
+    if (!app.applicationDidFinishLaunching()) {
+        log("The application did not start");
+        return kExitFailure;
+    }
+    updateViewMetrics();
+
+    if (!_options.scriptPath.empty()) {
+        _script = std::make_unique<ScriptRunner>();
+        std::string error;
+        if (!_script->loadFile(_options.scriptPath, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+    int screenshotFrame = _options.screenshotPath.empty() ? -1 : std::max(1, _options.frames);
+
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    int framesRun = 0;
+    while (!_quit && !director->isEnding()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            _input->handle(event);
+        if (_quit)
+            break;
+        _input->update(SDL_GetTicks());
+
+        if (_script && !_script->advance(*this) && _options.headless)
+            _quit = true;
+        if (framesRun + 1 == screenshotFrame)
+            requestScreenshot(_options.screenshotPath);
+
+        float dt;
+        if (_options.headless) {
+            dt = frameStep();
+        } else {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
+            last = now;
+            // After a pause (a debugger, a dragged window) time does not leap forward.
+            dt = std::min(dt, 0.25f);
+        }
+        if (director->isAnimating()) {
+            updateViewMetrics();
+            director->step(dt);
+        } else if (_renderer->hasPendingScreenshots()) {
+            director->drawScene();
+        }
+        ++framesRun;
+        if (screenshotFrame > 0 && framesRun >= screenshotFrame && !_script)
+            _quit = true;
+
+        if (!_options.headless) {
+            // Sleep until the next frame is due, waking for input.
+            double interval = director->isAnimating() ? director->getAnimationInterval() : 0.1;
+            Uint64 due = last + static_cast<Uint64>(interval * static_cast<double>(frequency));
+            Uint64 now = SDL_GetPerformanceCounter();
+            if (now < due) {
+                int ms = static_cast<int>((due - now) * 1000 / frequency);
+                if (ms > 0 && SDL_WaitEventTimeout(&event, ms))
+                    _input->handle(event);
+            }
+        }
+    }
+    int code = _screenshotFailed ? kExitFailure : kExitOk;
+    shutdown();
+    return code;
+}
+
+void SDLPlatform::shutdown() {
+    if (g_platform == this)
+        g_platform = nullptr;
+    if (!_sdlStarted)
+        return;
+    Director* director = Director::getInstance();
+    director->reset();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    TextureCache::getInstance()->setRenderer(nullptr);
+    BMFontConfiguration::purgeCache();
+    if (FontBackend::getInstance() == _fonts.get())
+        FontBackend::setInstance(nullptr);
+    director->setRenderer(nullptr);
+    director->setAudioEngine(nullptr);
+    _script.reset();
+    _input.reset();
+    _renderer.reset();
+    _fonts.reset();
+    _audio.reset();
+    if (_window)
+        SDL_DestroyWindow(_window);
+    _window = nullptr;
+    IMG_Quit();
+    SDL_Quit();
+    _sdlStarted = false;
+}
+
+void SDLPlatform::touches(Phase phase, const std::vector<TouchPoint>& points) {
+    std::vector<int> ids;
+    std::vector<Vec2> views;
+    for (const auto& p : points) {
+        ids.push_back(p.first);
+        views.push_back(p.second);
+    }
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    switch (phase) {
+    case Phase::BEGAN:
+        dispatcher->handleTouchesBegin(ids, views);
+        break;
+    case Phase::MOVED:
+        dispatcher->handleTouchesMove(ids, views);
+        break;
+    case Phase::ENDED:
+        dispatcher->handleTouchesEnd(ids, views);
+        break;
+    case Phase::CANCELLED:
+        dispatcher->handleTouchesCancel(ids, views);
+        break;
+    }
+}
+
+void SDLPlatform::key(KeyCode code, bool pressed, unsigned int modifiers) {
+    EventKeyboard event(code, pressed, modifiers);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+void SDLPlatform::setFullscreen(bool fullscreen) {
+    if (!_window || _options.headless)
+        return;
+    SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    updateViewMetrics();
+}
+
+bool SDLPlatform::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SDLPlatform::toggleFullscreen() {
+    setFullscreen(!isFullscreen());
+}
+
+void SDLPlatform::enterBackground() {
+    if (_app)
+        _app->enterBackground();
+}
+
+void SDLPlatform::enterForeground() {
+    if (_app)
+        _app->enterForeground();
+}
+
+void SDLPlatform::surfaceResized() {
+    updateViewMetrics();
+}
+
+float SDLPlatform::frameStep() const {
+    return static_cast<float>(Director::getInstance()->getAnimationInterval());
+}
+
+void SDLPlatform::touchDown(int id, const Vec2& location) {
+    touches(Phase::BEGAN, {{id, Director::getInstance()->convertToView(location)}});
+}
+
+void SDLPlatform::touchMove(int id, const Vec2& location) {
+    touches(Phase::MOVED, {{id, Director::getInstance()->convertToView(location)}});
+}
+
+void SDLPlatform::touchUp(int id, const Vec2& location) {
+    touches(Phase::ENDED, {{id, Director::getInstance()->convertToView(location)}});
+}
+
+void SDLPlatform::pressKey(const std::string& name) {
+    KeyCode code;
+    unsigned int modifiers;
+    if (!SDLInput::keyForName(name, code, modifiers))
+        return;
+    if (code == KeyCode::F11)
+        toggleFullscreen();
+    key(code, true, modifiers);
+    key(code, false, modifiers);
+}
+
+void SDLPlatform::requestScreenshot(const std::string& path) {
+    if (!_renderer)
+        return;
+    _renderer->requestScreenshot(path, [this, path](bool ok) {
+        if (!ok)
+            _screenshotFailed = true;
+        else
+            log("Screenshot saved: %s", path.c_str());
+    });
+}
+
+} // namespace engine

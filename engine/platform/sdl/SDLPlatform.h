@@ -1,0 +1,117 @@
+// The SDL2 platform: command line, window, renderer, fonts, audio, input, the main loop and headless runs.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/sdl/SDLInput.h"
+#include "engine/platform/sdl/ScriptRunner.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Application;
+class SDLAudioEngine;
+class SDLFontBackend;
+class SDLRenderer;
+
+// What the command line asks for.
+struct LaunchOptions {
+    bool headless = false;
+    bool software = false;
+    std::string scriptPath;
+    std::string screenshotPath;
+    int frames = -1;
+    bool seedGiven = false;
+    std::uint64_t seed = 0;
+    std::string dataDir;
+    std::string resourcesDir;
+    // Pixels per design point of a headless frame (the screenshot's scale).
+    float scale = 1.0f;
+    bool help = false;
+
+    // False with `error` set for an unknown option or a bad value.
+    static bool parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+    static std::string usage(const std::string& program);
+};
+
+// The window the game asks for: its title and its size in design points (scaled to fit the screen).
+struct WindowSettings {
+    std::string title = "Tavlin";
+    Size designSize{640, 960};
+    float frameZoom = 1.0f;
+};
+
+// Bits of the drawing surface; used when the renderer draws through OpenGL.
+struct SurfaceAttributes {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+};
+
+class SDLPlatform : public InputSink, public ScriptHost {
+public:
+    // Exit codes of `run`.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailure = 1;
+    static constexpr int kExitUsage = 2;
+
+    SDLPlatform(LaunchOptions options, WindowSettings window);
+    ~SDLPlatform() override;
+    // The platform running now, nullptr outside `run`.
+    static SDLPlatform* getInstance();
+
+    // Opens the window and runs `app` until it quits; the process's exit code.
+    int run(Application& app);
+
+    // For the application's initSurfaceAttributes (called before the window exists).
+    void setSurfaceAttributes(const SurfaceAttributes& attributes) { _surface = attributes; }
+    const LaunchOptions& getOptions() const { return _options; }
+    SDLRenderer* getRenderer() const { return _renderer.get(); }
+    bool isHeadless() const { return _options.headless; }
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+
+    // InputSink
+    void touches(Phase phase, const std::vector<TouchPoint>& points) override;
+    void key(KeyCode code, bool pressed, unsigned int modifiers) override;
+    void toggleFullscreen() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void surfaceResized() override;
+    void quitRequested() override { _quit = true; }
+
+    // ScriptHost
+    float frameStep() const override;
+    void touchDown(int id, const Vec2& location) override;
+    void touchMove(int id, const Vec2& location) override;
+    void touchUp(int id, const Vec2& location) override;
+    void pressKey(const std::string& name) override;
+    void requestScreenshot(const std::string& path) override;
+    void quit() override { _quit = true; }
+
+private:
+    bool openWindow();
+    void updateViewMetrics();
+    void frame(float dt);
+    void shutdown();
+
+    LaunchOptions _options;
+    WindowSettings _windowSettings;
+    SurfaceAttributes _surface;
+    Application* _app = nullptr;
+    SDL_Window* _window = nullptr;
+    std::unique_ptr<SDLRenderer> _renderer;
+    std::unique_ptr<SDLAudioEngine> _audio;
+    std::unique_ptr<SDLFontBackend> _fonts;
+    std::unique_ptr<SDLInput> _input;
+    std::unique_ptr<ScriptRunner> _script;
+    bool _quit = false;
+    bool _screenshotFailed = false;
+    bool _sdlStarted = false;
+};
+
+} // namespace engine

@@ -1,0 +1,423 @@
+// Rasterises render commands with SDL_Renderer: textured and coloured quads as geometry, clip rectangles,
+// render targets, screenshots.
+#include "engine/platform/sdl/SDLRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/SDLImage.h"
+#include "engine/platform/sdl/SDLTexture.h"
+#include "engine/scene/FontBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Color toSdl(const Color4B& c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+int roundToInt(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+} // namespace
+
+SDLTexture::SDLTexture(SDLRenderer* owner, SDL_Texture* texture, int pixelsWide, int pixelsHigh,
+                       bool renderTarget)
+    : Texture(pixelsWide, pixelsHigh), _owner(owner), _texture(texture), _renderTarget(renderTarget) {}
+
+SDLTexture::~SDLTexture() {
+    if (_owner)
+        _owner->forget(this);
+    if (_texture)
+        SDL_DestroyTexture(_texture);
+}
+
+void SDLTexture::detach() {
+    _owner = nullptr;
+    _texture = nullptr;
+}
+
+bool SDLRenderer::TextKey::operator<(const TextKey& o) const {
+    if (text != o.text)
+        return text < o.text;
+    if (font != o.font)
+        return font < o.font;
+    return size < o.size;
+}
+
+std::unique_ptr<SDLRenderer> SDLRenderer::createForWindow(SDL_Window* window, bool software) {
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer)
+            log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) {
+        log("SDL: cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    return std::make_unique<SDLRenderer>(renderer);
+}
+
+SDLRenderer::SDLRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    setDesignSize(_designSize);
+}
+
+SDLRenderer::~SDLRenderer() {
+    _textCache.clear();
+    _textUsed.clear();
+    // Textures still referenced elsewhere outlive the renderer as empty shells.
+    for (SDLTexture* t : _liveTextures) {
+        if (t->_texture)
+            SDL_DestroyTexture(t->_texture);
+        t->detach();
+    }
+    _liveTextures.clear();
+    SDL_DestroyRenderer(_renderer);
+}
+
+void SDLRenderer::setDesignSize(const Size& designSize) {
+    _designSize = designSize;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (SDL_GetRendererOutputSize(_renderer, &_outputWide, &_outputHigh) != 0) {
+        _outputWide = roundToInt(designSize.width);
+        _outputHigh = roundToInt(designSize.height);
+    }
+    _pixelsPerPoint = designSize.width > 0 ? static_cast<float>(_outputWide) / designSize.width : 1.0f;
+}
+
+void SDLRenderer::setTextSupport(FontBackend* backend,
+                                 std::function<std::string(const std::string&)> resolveFont) {
+    _fontBackend = backend;
+    _resolveFont = std::move(resolveFont);
+}
+
+void SDLRenderer::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    _pendingShots.push_back({path, std::move(done)});
+}
+
+SDLTexture* SDLRenderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    auto* t = new SDLTexture(this, texture, w, h, target);
+    _liveTextures.insert(t);
+    t->autorelease();
+    return t;
+}
+
+Texture* SDLRenderer::loadTexture(const std::string& fullPath) {
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        log("SDL: cannot load the picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        log("SDL: cannot make a texture of \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return wrap(texture, w, h, false);
+}
+
+Texture* SDLRenderer::createTexture(int pixelsWide, int pixelsHigh, const std::vector<unsigned char>& rgba) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0 ||
+        rgba.size() < static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh) * 4)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             pixelsWide, pixelsHigh);
+    if (!texture) {
+        log("SDL: cannot make a %dx%d texture: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, rgba.data(), pixelsWide * 4);
+    return wrap(texture, pixelsWide, pixelsHigh, false);
+}
+
+Texture* SDLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                             pixelsWide, pixelsHigh);
+    if (!texture) {
+        log("SDL: cannot make a %dx%d render target: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, texture);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderTarget(_renderer, previous);
+    return wrap(texture, pixelsWide, pixelsHigh, true);
+}
+
+bool SDLRenderer::readPixels(std::vector<unsigned char>& rgba, int w, int h) {
+    rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        log("SDL: cannot read pixels: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SDLRenderer::saveTextureToFile(Texture* target, const std::string& fullPath) {
+    auto* t = dynamic_cast<SDLTexture*>(target);
+    if (!t || !t->sdlTexture() || !t->isRenderTarget()) {
+        log("SDL: \"%s\" not written: the texture is not a render target", fullPath.c_str());
+        return false;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, t->sdlTexture());
+    std::vector<unsigned char> rgba;
+    bool ok = readPixels(rgba, t->getPixelsWide(), t->getPixelsHigh());
+    SDL_SetRenderTarget(_renderer, previous);
+    if (!_targets.empty())
+        applyClip(_targets.back());
+    return ok && writePng(fullPath, t->getPixelsWide(), t->getPixelsHigh(), rgba);
+}
+
+bool SDLRenderer::readScreenPixels(std::vector<unsigned char>& rgba, int& pixelsWide, int& pixelsHigh) {
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    pixelsWide = _outputWide;
+    pixelsHigh = _outputHigh;
+    bool ok = readPixels(rgba, pixelsWide, pixelsHigh);
+    SDL_SetRenderTarget(_renderer, previous);
+    if (!_targets.empty())
+        applyClip(_targets.back());
+    return ok;
+}
+
+void SDLRenderer::beginFrame() {
+    _drawCalls = 0;
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, _clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SDLRenderer::bindTarget(const TargetState& state) {
+    SDL_SetRenderTarget(_renderer, state.texture ? state.texture->sdlTexture() : nullptr);
+    applyClip(state);
+}
+
+void SDLRenderer::applyClip(const TargetState& state) {
+    if (state.clips.empty() || state.clips.back().w <= 0 || state.clips.back().h <= 0) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const auto& c = state.clips.back();
+    SDL_Rect r{c.x, c.y, c.w, c.h};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+bool SDLRenderer::clippedOut(const TargetState& state) const {
+    return !state.clips.empty() && (state.clips.back().w <= 0 || state.clips.back().h <= 0);
+}
+
+void SDLRenderer::submit(const std::vector<RenderCommand>& commands) {
+    _targets.clear();
+    TargetState screen;
+    screen.pixelsPerPoint = _pixelsPerPoint;
+    screen.heightInPoints = _designSize.height;
+    _targets.push_back(screen);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+
+    for (const RenderCommand& c : commands) {
+        TargetState& state = _targets.back();
+        switch (c.type) {
+        case RenderCommand::Type::QUAD:
+            if (!clippedOut(state))
+                drawQuad(c, state);
+            break;
+        case RenderCommand::Type::FILLED_RECT:
+            if (!clippedOut(state))
+                drawColoured(c, state, false);
+            break;
+        case RenderCommand::Type::GRADIENT_RECT:
+            if (!clippedOut(state))
+                drawColoured(c, state, true);
+            break;
+        case RenderCommand::Type::TEXT:
+            if (!clippedOut(state))
+                drawText(c, state);
+            break;
+        case RenderCommand::Type::SCISSOR_PUSH: {
+            float ppp = state.pixelsPerPoint;
+            int left = roundToInt(c.rect.getMinX() * ppp);
+            int right = roundToInt(c.rect.getMaxX() * ppp);
+            int top = roundToInt((state.heightInPoints - c.rect.getMaxY()) * ppp);
+            int bottom = roundToInt((state.heightInPoints - c.rect.getMinY()) * ppp);
+            TargetState::Clip clip{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+            if (!state.clips.empty()) {
+                const auto& outer = state.clips.back();
+                int x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+                int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
+                int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+                clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            }
+            state.clips.push_back(clip);
+            applyClip(state);
+            break;
+        }
+        case RenderCommand::Type::SCISSOR_POP:
+            if (!state.clips.empty())
+                state.clips.pop_back();
+            applyClip(state);
+            break;
+        case RenderCommand::Type::RENDER_TARGET_BEGIN: {
+            auto* t = dynamic_cast<SDLTexture*>(c.texture);
+            TargetState target;
+            target.texture = (t && t->sdlTexture() && t->isRenderTarget()) ? t : nullptr;
+            if (!target.texture) {
+                log("SDL: drawing into something that is not a render target; its commands are skipped");
+                target.clips.push_back({0, 0, 0, 0});
+                _targets.push_back(target);
+                break;
+            }
+            target.pixelsPerPoint = c.pixelsPerPoint > 0 ? c.pixelsPerPoint : 1.0f;
+            target.heightInPoints = static_cast<float>(t->getPixelsHigh()) / target.pixelsPerPoint;
+            _targets.push_back(target);
+            bindTarget(_targets.back());
+            if (c.clear) {
+                SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(_renderer);
+            }
+            break;
+        }
+        case RenderCommand::Type::RENDER_TARGET_END:
+            if (_targets.size() > 1) {
+                _targets.pop_back();
+                bindTarget(_targets.back());
+            }
+            break;
+        }
+    }
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _targets.clear();
+}
+
+void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
+    auto* t = dynamic_cast<SDLTexture*>(c.texture);
+    if (!t || !t->sdlTexture() || c.color.a == 0)
+        return;
+    float tw = static_cast<float>(t->getPixelsWide());
+    float th = static_cast<float>(t->getPixelsHigh());
+    if (tw <= 0 || th <= 0)
+        return;
+    const Rect& s = c.sourceRect;
+    const SDL_FPoint uv[4] = {{s.getMinX() / tw, s.getMaxY() / th},
+                              {s.getMaxX() / tw, s.getMaxY() / th},
+                              {s.getMaxX() / tw, s.getMinY() / th},
+                              {s.getMinX() / tw, s.getMinY() / th}};
+    SDL_Vertex v[4];
+    SDL_Color color = toSdl(c.color);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {c.corners[i].x * state.pixelsPerPoint,
+                         (state.heightInPoints - c.corners[i].y) * state.pixelsPerPoint};
+        v[i].color = color;
+        v[i].tex_coord = uv[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices, 6);
+    ++_drawCalls;
+}
+
+void SDLRenderer::drawColoured(const RenderCommand& c, const TargetState& state, bool gradient) {
+    SDL_Vertex v[4];
+    bool visible = false;
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {c.corners[i].x * state.pixelsPerPoint,
+                         (state.heightInPoints - c.corners[i].y) * state.pixelsPerPoint};
+        v[i].color = toSdl(gradient ? c.colors[i] : c.color);
+        v[i].tex_coord = {0, 0};
+        visible = visible || v[i].color.a > 0;
+    }
+    if (!visible)
+        return;
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6);
+    ++_drawCalls;
+}
+
+void SDLRenderer::drawText(const RenderCommand& c, const TargetState& state) {
+    if (!_fontBackend || c.text.empty() || c.fontSize <= 0)
+        return;
+    std::string font = _resolveFont ? _resolveFont(c.fontName) : c.fontName;
+    if (font.empty())
+        return;
+    float pixelSize = c.fontSize * state.pixelsPerPoint;
+    TextKey key{c.text, font, pixelSize};
+    RefPtr<Texture> texture;
+    auto cached = _textCache.find(key);
+    if (cached != _textCache.end()) {
+        texture = cached->second;
+    } else {
+        TextImage image;
+        if (!_fontBackend->rasterizeLine(font, pixelSize, c.text, image))
+            return;
+        texture = RefPtr<Texture>(createTexture(image.pixelsWide, image.pixelsHigh, image.rgba));
+    }
+    _textUsed[key] = texture;
+    if (!texture)
+        return;
+    // The line sits at the top of the box, placed by the alignment across the box's width.
+    Vec2 bottomLeft = c.corners[0], bottomRight = c.corners[1], topLeft = c.corners[3];
+    float boxWidth = bottomLeft.distance(bottomRight);
+    float boxHeight = bottomLeft.distance(topLeft);
+    if (boxWidth <= 0 || boxHeight <= 0)
+        return;
+    float w = static_cast<float>(texture->getPixelsWide()) / state.pixelsPerPoint;
+    float h = static_cast<float>(texture->getPixelsHigh()) / state.pixelsPerPoint;
+    float x = 0;
+    if (c.alignment == RenderCommand::TextAlignment::CENTER)
+        x = (boxWidth - w) * 0.5f;
+    else if (c.alignment == RenderCommand::TextAlignment::RIGHT)
+        x = boxWidth - w;
+    Vec2 ux = (bottomRight - bottomLeft) / boxWidth;
+    Vec2 uy = (topLeft - bottomLeft) / boxHeight;
+    Vec2 lineBottomLeft = bottomLeft + ux * x + uy * (boxHeight - h);
+    RenderCommand q = RenderCommand::quad(
+        texture.get(),
+        Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+             static_cast<float>(texture->getPixelsHigh())),
+        {lineBottomLeft, lineBottomLeft + ux * w, lineBottomLeft + ux * w + uy * h, lineBottomLeft + uy * h},
+        c.color);
+    drawQuad(q, state);
+}
+
+void SDLRenderer::endFrame() {
+    for (PendingShot& shot : _pendingShots) {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        bool ok = readScreenPixels(rgba, w, h) && writePng(shot.path, w, h, rgba);
+        if (!ok)
+            log("SDL: screenshot \"%s\" not written", shot.path.c_str());
+        if (shot.done)
+            shot.done(ok);
+    }
+    _pendingShots.clear();
+    SDL_RenderPresent(_renderer);
+    _drawCallsLastFrame = _drawCalls;
+    // Text drawn this frame stays cached for the next one; the rest is let go.
+    _textCache.swap(_textUsed);
+    _textUsed.clear();
+}
+
+} // namespace engine
