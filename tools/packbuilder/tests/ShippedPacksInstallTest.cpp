@@ -1,0 +1,51 @@
+// The built packs install and load through the storage layer as the game does it on a first start.
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "storage/FileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(ShippedPacksInstall, FirstStartInstallsEveryPackFromTheBuiltResources) {
+    const fs::path data = fs::path(TAVLIN_PACKBUILDER_TMP) / "install-data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    unsetenv("TAVLIN_DATA_DIR");
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(TAVLIN_BUILT_RESOURCES);
+    files->setWritablePath(data.string());
+    engine::UserDefault::getInstance()->reload();
+
+    ASSERT_FLOAT_EQ(getBundleVersion(), 1.0f);
+    ASSERT_FLOAT_EQ(getCurrentVersion(), 0.0f);
+    bool completed = false;
+    FileReader::setupFiles([&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(getCurrentVersion(), 1.0f);
+    EXPECT_TRUE(fs::exists(data / "pack_1.plist"));
+    EXPECT_TRUE(fs::exists(data / "pack_2.plist"));
+
+    std::vector<PuzzlePack> packs = FileReader::getAllPacks();
+    std::sort(packs.begin(), packs.end(),
+              [](const PuzzlePack& a, const PuzzlePack& b) { return a.order < b.order; });
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[0].identifier, 1);
+    EXPECT_EQ(packs[0].puzzles.size(), 7u);
+    EXPECT_EQ(packs[0].puzzles.front().puzzleIdentifier, 378);
+    EXPECT_EQ(packs[0].puzzles.back().puzzleIdentifier, 14);
+    EXPECT_EQ(packs[1].identifier, 2);
+    EXPECT_EQ(packs[1].puzzles.size(), 12u);
+    for (const PuzzlePack& pack : packs) {
+        EXPECT_FALSE(pack.name.empty());
+        EXPECT_FALSE(pack.image.empty());
+        for (const LevelParameters& p : pack.puzzles) {
+            EXPECT_EQ(p.progressData.getSize(), p.data.getSize()) << p.name;
+            EXPECT_FALSE(p.completed) << p.name;
+        }
+    }
+}

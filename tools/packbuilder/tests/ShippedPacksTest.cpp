@@ -1,0 +1,150 @@
+// Tests of the shipped puzzle sources: the tutorial pack matches its scripts, the first real pack keeps
+// its promises, and every picture has exactly one solution.
+#include "PackBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class ShippedPacks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        builder_ = new PackBuilder();
+        loaded_ = builder_->loadFolder(TAVLIN_PUZZLE_SOURCES) && builder_->checkSolutions();
+    }
+    static void TearDownTestSuite() { delete builder_; }
+
+    static const PuzzlePack* pack(int identifier) {
+        for (const PuzzlePack& p : builder_->packs()) {
+            if (p.identifier == identifier) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+
+    static PackBuilder* builder_;
+    static bool loaded_;
+};
+
+PackBuilder* ShippedPacks::builder_ = nullptr;
+bool ShippedPacks::loaded_ = false;
+
+TEST_F(ShippedPacks, BuildWithoutFaultsAndEveryPictureIsUnique) {
+    std::string all;
+    for (const std::string& e : builder_->errors()) {
+        all += e + "\n";
+    }
+    ASSERT_TRUE(loaded_) << all;
+    EXPECT_GT(builder_->version(), 0.0);
+    for (const PackBuilder::PuzzleReport& r : builder_->reports()) {
+        EXPECT_EQ(r.result.solutionCount(), 1) << r.path;
+    }
+}
+
+TEST_F(ShippedPacks, IdentifiersAreUniqueAcrossPacks) {
+    std::set<int> seen;
+    for (const PuzzlePack& p : builder_->packs()) {
+        for (const LevelParameters& puzzle : p.puzzles) {
+            EXPECT_TRUE(seen.insert(puzzle.puzzleIdentifier).second) << puzzle.puzzleIdentifier;
+            EXPECT_EQ(puzzle.packId, p.identifier);
+            // The colour picker shows a cross button only for a map holding key 1.
+            EXPECT_EQ(puzzle.colorMap.count(0), 1u) << puzzle.name;
+            EXPECT_EQ(puzzle.colorMap.count(1), 1u) << puzzle.name;
+        }
+    }
+}
+
+TEST_F(ShippedPacks, TutorialMatchesItsScripts) {
+    const PuzzlePack* tutorial = pack(1);
+    ASSERT_NE(tutorial, nullptr);
+    // Solutions as the scripts lead to them, the top line being row 4; crosses are empty cells.
+    struct Expected {
+        const char* name;
+        int identifier;
+        std::set<int> values;
+        std::vector<MatrixRow> topFirst;
+    } expected[] = {
+        {"Stairs",
+         378,
+         {5},
+         {{0, 0, 0, 0, 5}, {0, 0, 0, 5, 5}, {0, 0, 5, 5, 5}, {0, 5, 5, 5, 5}, {5, 5, 5, 5, 5}}},
+        {"Gate",
+         384,
+         {5},
+         {{5, 5, 5, 5, 5}, {5, 5, 5, 5, 5}, {5, 5, 0, 5, 5}, {5, 5, 0, 5, 5}, {5, 5, 0, 5, 5}}},
+        {"Gallows",
+         383,
+         {5},
+         {{5, 5, 5, 5, 0}, {5, 0, 0, 5, 0}, {0, 0, 0, 5, 0}, {0, 0, 0, 5, 0}, {0, 0, 0, 5, 0}}},
+        {"Fountain",
+         382,
+         {6},
+         {{6, 6, 0, 6, 6}, {6, 0, 6, 0, 6}, {6, 0, 6, 0, 6}, {0, 0, 6, 0, 0}, {6, 6, 6, 6, 6}}},
+        {"Press",
+         381,
+         {20},
+         {{0, 20, 20, 20, 0},
+          {20, 20, 20, 20, 20},
+          {0, 0, 0, 0, 0},
+          {20, 20, 20, 20, 20},
+          {0, 20, 20, 20, 0}}},
+        {"Flower",
+         385,
+         {12, 16, 17},
+         {{12, 12, 12, 0, 0},
+          {12, 16, 12, 0, 17},
+          {12, 12, 12, 17, 0},
+          {0, 17, 17, 17, 0},
+          {0, 0, 17, 0, 0}}},
+        {"Tree",
+         14,
+         {2, 3, 5},
+         {{0, 0, 3, 3, 0}, {0, 3, 3, 5, 3}, {3, 5, 5, 0, 0}, {0, 0, 5, 0, 0}, {0, 2, 2, 2, 0}}},
+    };
+    ASSERT_EQ(tutorial->puzzles.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const LevelParameters& p = tutorial->puzzles[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(p.name, e.name) << i;
+        EXPECT_EQ(p.puzzleIdentifier, e.identifier) << e.name;
+        MatrixRows bottomFirst(e.topFirst.rbegin(), e.topFirst.rend());
+        EXPECT_EQ(p.data, Matrix(bottomFirst)) << e.name;
+        std::set<int> used;
+        for (int v : p.data.cells()) {
+            if (v >= 2) {
+                used.insert(v);
+                EXPECT_EQ(p.colorMap.count(v), 1u) << e.name << " lacks colour " << v;
+            }
+        }
+        EXPECT_EQ(used, e.values) << e.name;
+    }
+}
+
+TEST_F(ShippedPacks, FirstPackHoldsTwelvePicturesOfTwoToFourColours) {
+    const PuzzlePack* first = pack(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->puzzles.size(), 12u);
+    for (size_t i = 0; i < first->puzzles.size(); ++i) {
+        const LevelParameters& p = first->puzzles[i];
+        EXPECT_EQ(p.puzzleIdentifier, 2001 + static_cast<int>(i)) << p.name;
+        EXPECT_GE(p.getRows(), 5) << p.name;
+        EXPECT_LE(p.getRows(), 10) << p.name;
+        EXPECT_GE(p.getColumns(), 5) << p.name;
+        EXPECT_LE(p.getColumns(), 10) << p.name;
+        std::set<int> used;
+        for (int v : p.data.cells()) {
+            if (v >= 2) {
+                used.insert(v);
+            }
+        }
+        EXPECT_GE(used.size(), 2u) << p.name;
+        EXPECT_LE(used.size(), 4u) << p.name;
+    }
+    EXPECT_EQ(first->puzzles.back().getRows(), 10);
+    EXPECT_EQ(first->puzzles.back().getColumns(), 10);
+}
+
+} // namespace
