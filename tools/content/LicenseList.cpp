@@ -39,6 +39,26 @@ bool startsListItem(const std::string& line) {
     return numbered && (line[i] == '.' || line[i] == ')') && (i + 1 == line.size() || line[i + 1] == ' ');
 }
 
+// A copyright line always starts a line of its own.
+bool startsCopyright(const std::string& line) {
+    return line.compare(0, 9, "Copyright") == 0 || line.compare(0, 3, "(c)") == 0 ||
+           line.compare(0, 3, "(C)") == 0;
+}
+
+// Runs of spaces (justified text) become one space.
+std::string collapseSpaces(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\t') {
+            c = ' ';
+        }
+        if (c != ' ' || out.empty() || out.back() != ' ') {
+            out += c;
+        }
+    }
+    return out;
+}
+
 const size_t shortLine = 40;
 
 bool readFile(const std::string& path, std::string& text) {
@@ -62,7 +82,7 @@ std::string reflowLicenseText(const std::string& text) {
     bool inListItem = false; // the output line began with a list marker
     std::string previous;
     while (std::getline(in, raw)) {
-        const std::string line = trim(raw);
+        const std::string line = collapseSpaces(trim(raw));
         const bool indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
         if (line.empty()) {
             if (!out.empty()) {
@@ -71,7 +91,7 @@ std::string reflowLicenseText(const std::string& text) {
             previous.clear();
             continue;
         }
-        const bool item = startsListItem(line);
+        const bool item = startsListItem(line) || startsCopyright(line);
         if (pendingBreak) {
             out += "\n\n";
             pendingBreak = false;

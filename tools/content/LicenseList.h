@@ -12,9 +12,9 @@ struct LicenseEntry {
 };
 
 // Joins the hard-wrapped lines of each paragraph so the text wraps to the screen's width. A line stays
-// on its own when it is short (a heading, a signature), when it starts a list item, or when the line
-// after it does (an indented line under a list item continues that item); blank lines between paragraphs are
-// kept as one empty line; leading spaces go.
+// on its own when it is short (a heading, a signature), when it starts a list item or a copyright notice, or
+// when the line after it does (an indented line under a list item continues that item); blank lines between
+// paragraphs are kept as one empty line; leading spaces go.
 std::string reflowLicenseText(const std::string& text);
 
 // Reads the list file: one "Title | file" a line, files relative to the list's folder, '#' comments and

@@ -30,6 +30,11 @@ TEST(ReflowLicenseText, JoinsParagraphLinesAndKeepsStructure) {
         {"lettered and bulleted", "the conditions that follow are these ones here:\n(a) one\n- two\n",
          "the conditions that follow are these ones here:\n(a) one\n- two"},
         {"crlf and blank start", "\r\n\r\nText\r\n", "Text"},
+        {"copyright lines stay apart",
+         "Copyright (C) 1997-2023 Sam Lantinga <slouken@libsdl.org>\nCopyright (C) 2012 X\n",
+         "Copyright (C) 1997-2023 Sam Lantinga <slouken@libsdl.org>\nCopyright (C) 2012 X"},
+        {"justified spacing", "The FreeType  Project is distributed in  several archive\npackages.\n",
+         "The FreeType Project is distributed in several archive packages."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(reflowLicenseText(c.in), c.out) << c.name;
