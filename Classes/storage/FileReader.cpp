@@ -41,6 +41,14 @@ PuzzlePack packFromIndex(const ValueMap& index, int identifier) {
     return PuzzlePackParser::createFromMap(readFile(entry->asString()));
 }
 
+// Writes a dictionary that is no longer needed without copying it first.
+bool writeDictionary(ValueMap&& dictionary, const std::string& name) {
+    const std::string path = FileUtils::getInstance()->writableFilePath(name);
+    if (path.empty())
+        return false;
+    return engine::plist::writeFile(Value(std::move(dictionary)), path);
+}
+
 } // namespace
 
 ValueMap readFile(const std::string& name) {
@@ -63,11 +71,7 @@ ValueMap readFile(const std::string& name) {
 }
 
 bool writeToFile(const ValueMap& dictionary, const std::string& name) {
-    FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->writableFilePath(name);
-    if (path.empty())
-        return false;
-    return files->writeValueMapToFile(dictionary, path);
+    return writeDictionary(ValueMap(dictionary), name);
 }
 
 ValueMap bundleValueMap(const std::string& name) {
@@ -96,7 +100,7 @@ bool createPackFileForIdentifier(int identifier) {
 }
 
 bool copyFileFromResToWritable(const std::string& name) {
-    return writeToFile(bundleValueMap(name), name);
+    return writeDictionary(bundleValueMap(name), name);
 }
 
 float getBundleVersion() {
@@ -139,7 +143,7 @@ bool FileReader::savePack(const PuzzlePack& pack) {
         createPackFileForIdentifier(pack.identifier);
         fileName = fileNameForPackIdentifier(pack.identifier);
     }
-    const bool written = writeToFile(PuzzlePackParser::toValueMap(pack), fileName);
+    const bool written = writeDictionary(PuzzlePackParser::toValueMap(pack), fileName);
     if (!written)
         engine::log("\nsavePack: Failed writing to file : %s", fileName.c_str());
     return written;

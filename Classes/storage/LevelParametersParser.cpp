@@ -89,22 +89,23 @@ MatrixRows valueToData(const ValueVector& array) {
 }
 
 ValueMap LevelParametersParser::toValueMap(const LevelParameters& puzzle) {
-    return ValueMap{
-        {"numColumns", Value(puzzle.getColumns())},
-        {"numRows", Value(puzzle.getRows())},
-        {"CollorMap", colorMapToValue(puzzle.colorMap)},
-        {"data", Value(dataToValue(puzzle.data))},
-        {"progress_data", Value(dataToValue(puzzle.progressData))},
-        {"completed", Value(puzzle.completed)},
-        {"completed_in_seconds", Value(puzzle.completedInSeconds)},
-        {"progress_time", Value(puzzle.progressTime)},
-        {"name", Value(puzzle.name)},
-        {"pack_id", Value(puzzle.packId)},
-        {"created_by", Value(puzzle.createdBy)},
-        {"order", Value(puzzle.order)},
-        {"puzzleIdentifier", Value(puzzle.puzzleIdentifier)},
-        {"difficulty", Value(puzzle.difficulty)},
-    };
+    // Filled by moves: a braced list would copy every nested array once more.
+    ValueMap map;
+    map.emplace("numColumns", Value(puzzle.getColumns()));
+    map.emplace("numRows", Value(puzzle.getRows()));
+    map.emplace("CollorMap", colorMapToValue(puzzle.colorMap));
+    map.emplace("data", Value(dataToValue(puzzle.data)));
+    map.emplace("progress_data", Value(dataToValue(puzzle.progressData)));
+    map.emplace("completed", Value(puzzle.completed));
+    map.emplace("completed_in_seconds", Value(puzzle.completedInSeconds));
+    map.emplace("progress_time", Value(puzzle.progressTime));
+    map.emplace("name", Value(puzzle.name));
+    map.emplace("pack_id", Value(puzzle.packId));
+    map.emplace("created_by", Value(puzzle.createdBy));
+    map.emplace("order", Value(puzzle.order));
+    map.emplace("puzzleIdentifier", Value(puzzle.puzzleIdentifier));
+    map.emplace("difficulty", Value(puzzle.difficulty));
+    return map;
 }
 
 LevelParameters LevelParametersParser::createFromMap(const ValueMap& map) {

@@ -14,11 +14,15 @@ ValueMap PuzzlePackParser::toValueMap(const PuzzlePack& pack) {
     puzzles.reserve(pack.puzzles.size());
     for (const LevelParameters& puzzle : pack.puzzles)
         puzzles.emplace_back(LevelParametersParser::toValueMap(puzzle));
-    return ValueMap{
-        {"name", Value(pack.name)},   {"identifier", Value(pack.identifier)},
-        {"order", Value(pack.order)}, {"description", Value(pack.description)},
-        {"image", Value(pack.image)}, {"puzzles", Value(std::move(puzzles))},
-    };
+    // Filled by moves: a braced list would copy every puzzle once more.
+    ValueMap map;
+    map.emplace("name", Value(pack.name));
+    map.emplace("identifier", Value(pack.identifier));
+    map.emplace("order", Value(pack.order));
+    map.emplace("description", Value(pack.description));
+    map.emplace("image", Value(pack.image));
+    map.emplace("puzzles", Value(std::move(puzzles)));
+    return map;
 }
 
 PuzzlePack PuzzlePackParser::createFromMap(const ValueMap& map) {
