@@ -1,0 +1,152 @@
+// Ordering of the frame's command list, scissor placement, render targets, layer commands, null textures.
+#include "engine/core/EngineTestFixture.h"
+
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/LayerGradient.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using Type = RenderCommand::Type;
+
+namespace {
+RenderCommand marked(std::uint8_t id) {
+    return RenderCommand::filledRect({}, Color4B(id, 0, 0, 255));
+}
+
+// "S(x,y,w,h)" for pushes, "P" for pops, the red channel for drawing commands.
+std::string describe(const std::vector<RenderCommand>& commands) {
+    std::string out;
+    for (const RenderCommand& c : commands) {
+        char buf[64];
+        switch (c.type) {
+        case Type::SCISSOR_PUSH:
+            std::snprintf(buf, sizeof buf, "S(%g,%g,%g,%g) ", c.rect.origin.x, c.rect.origin.y,
+                          c.rect.size.width, c.rect.size.height);
+            break;
+        case Type::SCISSOR_POP:
+            std::snprintf(buf, sizeof buf, "P ");
+            break;
+        case Type::RENDER_TARGET_BEGIN:
+            std::snprintf(buf, sizeof buf, "T[ ");
+            break;
+        case Type::RENDER_TARGET_END:
+            std::snprintf(buf, sizeof buf, "] ");
+            break;
+        default:
+            std::snprintf(buf, sizeof buf, "%d ", c.color.r);
+        }
+        out += buf;
+    }
+    return out;
+}
+} // namespace
+
+class RendererTest : public EngineTest {};
+
+TEST_F(RendererTest, ScissorsFollowTheirCommandsThroughTheZOrderSort) {
+    NullRenderer r;
+    r.addCommand(marked(1));
+    r.pushScissor(Rect(0, 0, 100, 100));
+    r.addCommand(marked(2));
+    r.setCurrentGlobalZOrder(5.0f);
+    r.addCommand(marked(3));
+    r.setCurrentGlobalZOrder(0.0f);
+    r.pushScissor(Rect(50, 50, 100, 100));
+    r.addCommand(marked(4));
+    r.popScissor();
+    r.popScissor();
+    r.addCommand(marked(5));
+    EXPECT_EQ(describe(r.takeCommands()), "1 S(0,0,100,100) 2 S(50,50,50,50) 4 P P 5 S(0,0,100,100) 3 P ");
+    EXPECT_FALSE(r.hasPendingCommands());
+}
+
+TEST_F(RendererTest, RenderTargetsComeFirstAndUnbalancedCallsAreClosed) {
+    NullRenderer r;
+    Texture* target = r.createRenderTarget(8, 8);
+    r.addCommand(marked(1));
+    r.beginRenderTarget(target, true, Color4B::TRANSPARENT, 2.0f);
+    r.setCurrentGlobalZOrder(3.0f);
+    r.addCommand(marked(2));
+    r.setCurrentGlobalZOrder(-3.0f);
+    r.addCommand(marked(3));
+    r.endRenderTarget();
+    r.setCurrentGlobalZOrder(0.0f);
+    r.popScissor();
+    r.pushScissor(Rect(0, 0, 1, 1));
+    r.addCommand(marked(4));
+    std::vector<RenderCommand> commands = r.takeCommands();
+    EXPECT_EQ(describe(commands), "T[ 3 2 ] 1 S(0,0,1,1) 4 P ");
+    EXPECT_EQ(commands[0].texture, target);
+    EXPECT_EQ(commands[0].pixelsPerPoint, 2.0f);
+}
+
+TEST_F(RendererTest, ColourLayersEmitTransformedTintedRectangles) {
+    Scene* scene = Scene::create();
+    LayerColor* layer = LayerColor::create(Color4B(10, 20, 30, 200), 100, 50);
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    layer->setPosition(10, 10);
+    layer->setRotation(90);
+    scene->addChild(layer);
+    scene->setCascadeOpacityEnabled(true);
+    scene->setOpacity(128);
+    director()->runWithScene(scene);
+    director()->step(0.0f);
+    const auto& commands = renderer()->getLastSubmission();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].type, Type::FILLED_RECT);
+    EXPECT_EQ(commands[0].color, Color4B(10, 20, 30, 100));
+    const Vec2 expected[4] = {{10, 10}, {10, -90}, {60, -90}, {60, 10}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(commands[0].corners[i].x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(commands[0].corners[i].y, expected[i].y, 1e-3f) << i;
+    }
+}
+
+TEST_F(RendererTest, GradientsRunFromStartToEndAlongTheirVector) {
+    struct Case {
+        const char* name;
+        Vec2 direction;
+        // Start-colour share (red = 255 start, 0 end) at bottom-left, bottom-right, top-right, top-left.
+        int red[4];
+    };
+    const Case cases[] = {
+        {"down (default)", {0, -1}, {0, 0, 255, 255}},
+        {"right", {1, 0}, {255, 0, 0, 255}},
+        {"up-right diagonal", {1, 1}, {255, 128, 0, 128}},
+    };
+    for (const Case& c : cases) {
+        LayerGradient* g =
+            LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 100), c.direction);
+        auto colors = g->cornerColors();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(colors[i].r, c.red[i], 1) << c.name << " corner " << i;
+            EXPECT_NEAR(colors[i].b, 255 - c.red[i], 1) << c.name << " corner " << i;
+        }
+        if (c.red[0] == 255) {
+            EXPECT_EQ(colors[0].a, 255) << c.name;
+        }
+    }
+    LayerGradient* g = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 100));
+    g->setOpacity(51);
+    EXPECT_EQ(g->cornerColors()[0].a, 20) << "the layer's opacity scales the end opacity";
+}
+
+TEST_F(RendererTest, NullTexturesKeepThePngSizeAcrossSaveAndLoad) {
+    NullRenderer r;
+    Texture* target = r.createRenderTarget(37, 21);
+    std::string path = std::string(TAVLIN_BINARY_DIR) + "/null_renderer_test.png";
+    ASSERT_TRUE(r.saveTextureToFile(target, path));
+    Texture* loaded = r.loadTexture(path);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 37);
+    EXPECT_EQ(loaded->getPixelsHigh(), 21);
+    std::remove(path.c_str());
+    EXPECT_EQ(r.loadTexture(path), nullptr);
+    EXPECT_EQ(r.loadTexture(std::string(TAVLIN_SOURCE_DIR) + "/CMakeLists.txt"), nullptr) << "not a PNG";
+}
