@@ -125,6 +125,21 @@ bool FontAtlasBuilder::build(const FontFace& face, const AtlasOptions& options, 
     return true;
 }
 
+int textWidth(const BitmapFont& font, const std::string& text) {
+    int pen = 0;
+    uint32_t previous = 0;
+    for (unsigned char ch : text) {
+        auto it = font.chars.find(ch);
+        if (it == font.chars.end()) {
+            continue;
+        }
+        auto kern = font.kernings.find({previous, ch});
+        pen += (kern != font.kernings.end() ? kern->second : 0) + it->second.xadvance;
+        previous = ch;
+    }
+    return pen;
+}
+
 int drawText(const BitmapFont& font, const RgbaImage& page, const std::string& text, int left, int top,
              RgbaImage& target) {
     int pen = left;

@@ -29,6 +29,9 @@ public:
 
 // Draws `text` with `font` (whose page is `page`) into `target`, the top of the line at `top`, the pen
 // starting at `left`, applying kerning; returns the pen position after the text.
+// The pen advance of `text` with kerning, as drawText would move it.
+int textWidth(const BitmapFont& font, const std::string& text);
+
 int drawText(const BitmapFont& font, const RgbaImage& page, const std::string& text, int left, int top,
              RgbaImage& target);
 

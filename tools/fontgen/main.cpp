@@ -4,9 +4,11 @@
 #include "FontFace.h"
 #include "RgbaImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,40 +136,46 @@ int sheet(int argc, char** argv) {
         fonts.push_back(std::move(l));
     }
     // Tiles in the colours of the themes' leaves and a few clue colours, each carrying a number.
-    const Rgb tiles[] = {{255, 68, 95},  {0, 194, 236},   {124, 194, 59}, {232, 104, 176}, {178, 143, 243},
-                         {240, 231, 43}, {235, 235, 235}, {66, 44, 30},   {96, 96, 96},    {0, 211, 172}};
+    const Rgb leafColors[] = {{255, 68, 95},   {0, 194, 236},  {124, 194, 59},  {232, 104, 176},
+                              {178, 143, 243}, {240, 231, 43}, {235, 235, 235}, {66, 44, 30},
+                              {96, 96, 96},    {0, 211, 172}};
     const Rgb background{203, 208, 218};
     const Rgb night{54, 64, 73};
+    const char* const lines[] = {" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                 "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~  AV To Wa LT yo",
+                                 "00:00  12:34  59:59  Level 2001"};
     const int tile = 66;
+    const int tiles = static_cast<int>(std::size(leafColors));
+    int width = tiles * (tile + 8) + 20;
     int height = 10;
     for (const Loaded& l : fonts) {
         height += l.font.lineHeight * 3 + tile + 30;
+        for (const char* line : lines) {
+            width = std::max(width, textWidth(l.font, line) + 20);
+        }
     }
-    RgbaImage canvas(1900, height);
+    RgbaImage canvas(width, height);
     canvas.fill(background, 255);
     int top = 10;
     for (const Loaded& l : fonts) {
+        // Light ink on the night background, dark ink on a pale one.
         RgbaImage band(canvas.width(), l.font.lineHeight * 3 + 10);
         const uint8_t* ink = l.page.pixel(0, 0);
         band.fill(ink[0] + ink[1] + ink[2] > 3 * 128 ? night : Rgb{245, 246, 248}, 255);
         canvas.blend(band, 0, top - 5);
-        drawText(l.font, l.page, " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, top,
-                 canvas);
-        drawText(l.font, l.page, "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~  AV To Wa LT yo", 10,
-                 top + l.font.lineHeight, canvas);
-        drawText(l.font, l.page, "00:00  12:34  59:59  Level 2001", 10, top + 2 * l.font.lineHeight, canvas);
+        for (int i = 0; i < 3; ++i) {
+            drawText(l.font, l.page, lines[i], 10, top + i * l.font.lineHeight, canvas);
+        }
         top += l.font.lineHeight * 3 + 15;
         int x = 10;
         int number = 1;
-        for (const Rgb& t : tiles) {
+        for (const Rgb& color : leafColors) {
             RgbaImage square(tile, tile);
-            square.fill(t, 255);
+            square.fill(color, 255);
             canvas.blend(square, x, top);
             std::string digits = std::to_string(number);
-            RgbaImage probe(400, 200);
-            int w = drawText(l.font, l.page, digits, 0, 0, probe);
-            int lineTop = top + (tile - l.font.lineHeight) / 2;
-            drawText(l.font, l.page, digits, x + (tile - w) / 2, lineTop, canvas);
+            drawText(l.font, l.page, digits, x + (tile - textWidth(l.font, digits)) / 2,
+                     top + (tile - l.font.lineHeight) / 2, canvas);
             x += tile + 8;
             number = number < 10 ? number * 3 - 1 : number - 7;
         }
