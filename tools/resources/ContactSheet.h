@@ -1,0 +1,36 @@
+// Lays pictures out on a checkerboard with their names, for looking at every frame of a sprite sheet.
+#pragma once
+
+#include "SpriteImage.h"
+#include "SpriteSheetFile.h"
+
+#include <string>
+#include <vector>
+
+namespace sprites {
+
+class ContactSheet {
+public:
+    // Pictures wider or taller than this are shown shrunk by a whole factor (the label says so).
+    static constexpr int largestShown = 320;
+
+    explicit ContactSheet(int width = 1400) : width_(width) {}
+
+    // Starts a new titled section (one per sprite sheet or folder).
+    void addSection(const std::string& title);
+    void addPicture(const std::string& name, const SpriteImage& picture);
+    // Adds every frame of a sheet, cut out of its texture; frames outside the texture are skipped.
+    void addSheet(const SheetDescription& sheet, const SpriteImage& texture);
+    SpriteImage render() const;
+
+private:
+    struct Item {
+        bool section = false;
+        std::string label;
+        SpriteImage picture;
+    };
+    int width_;
+    std::vector<Item> items_;
+};
+
+} // namespace sprites
