@@ -3,7 +3,13 @@
 #include "model/PuzzlePack.h"
 #include "model/Utility.h"
 
+#include "engine/io/FileUtils.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -212,6 +218,19 @@ TEST(Utility, FilterColorMapKeepsRequestedKeysAndLeavesTheSourceAlone) {
     const ColorMap filtered = Utility::filterColorMap(source, {4, 9, 2, 4});
     EXPECT_EQ(filtered, (ColorMap{{2, {1, 1, 1}}, {4, {3, 3, 3}}, {9, {0, 0, 0}}}));
     EXPECT_EQ(source.size(), 3u);
+}
+
+TEST(Utility, ThumbnailPathsLiveInTheWritableFolder) {
+    char pattern[] = "/tmp/tavlin-model-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/";
+    ::unsetenv("TAVLIN_DATA_DIR");
+    engine::FileUtils::getInstance()->setWritablePath(folder);
+    EXPECT_EQ(Utility::pngPath("puzz17"), folder + "puzz17.png");
+    EXPECT_FALSE(Utility::pngExists("puzz17"));
+    std::ofstream(folder + "puzz17.png") << "png";
+    EXPECT_TRUE(Utility::pngExists("puzz17"));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

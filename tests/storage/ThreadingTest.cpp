@@ -154,6 +154,16 @@ TEST_F(ThreadingTest, CompletionThatDispatchesKeepsTheMainWorkerScheduled) {
     EXPECT_EQ(threading->getOutstandingCount(), 0);
 }
 
+TEST_F(ThreadingTest, DispatchAfterTheSchedulerWasClearedRevivesTheMainWorker) {
+    Threading* threading = Threading::getInstance();
+    std::vector<int> completions;
+    threading->dispatch([] {}, [&completions] { completions.push_back(1); });
+    scheduler()->unscheduleAll(); // as a test's Director reset does between frames
+    threading->dispatch([] {}, [&completions] { completions.push_back(2); });
+    ASSERT_TRUE(pumpFramesUntil([&] { return completions.size() == 2; }));
+    EXPECT_EQ(completions, (std::vector<int>{1, 2}));
+}
+
 TEST_F(ThreadingTest, TaskThatThrowsStillCompletes) {
     bool completed = false;
     ::testing::internal::CaptureStdout();
