@@ -21,17 +21,18 @@ public:
 
     void preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
-    unsigned int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    unsigned int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                            float gain = 1.0f) override;
     void stopEffect(unsigned int effectId) override;
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
 
     void preloadBackgroundMusic(const std::string& path) override;
-    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void playBackgroundMusic(const std::string& path, bool loop = true) override;
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
-    void stopBackgroundMusic(bool releaseData) override;
+    void stopBackgroundMusic(bool releaseData = false) override;
     bool isBackgroundMusicPlaying() const override { return _musicPlaying; }
 
     void setEffectsVolume(float volume) override;

@@ -258,6 +258,7 @@ void Director::reset() {
     }
     _actionManager.removeAllActions();
     _scheduler.unscheduleAll();
+    _scheduler.discardMainThreadFunctions();
     _scheduler.setTimeScale(1.0f);
     _eventDispatcher.removeAllEventListeners();
     _eventDispatcher.setEnabled(true);

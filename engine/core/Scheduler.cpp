@@ -127,6 +127,14 @@ void Scheduler::performFunctionInMainThread(std::function<void()> func) {
     _mainThreadFunctions.push_back(std::move(func));
 }
 
+void Scheduler::discardMainThreadFunctions() {
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(_mainThreadMutex);
+        functions.swap(_mainThreadFunctions);
+    }
+}
+
 void Scheduler::runTimer(Timer& timer, double dt) {
     timer.elapsed += dt;
     // Fire as often as the elapsed time allows; a frame longer than the interval catches up.
@@ -160,6 +168,14 @@ void Scheduler::runTimer(Timer& timer, double dt) {
 void Scheduler::update(float dt) {
     double scaled = static_cast<double>(dt) * _timeScale;
 
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> lock(_mainThreadMutex);
+        functions.swap(_mainThreadFunctions);
+    }
+    for (auto& func : functions)
+        func();
+
     std::vector<std::shared_ptr<UpdateEntry>> updates = _updates;
     for (auto& entry : updates) {
         if (entry->cancelled || isTargetPaused(entry->target))
@@ -173,14 +189,6 @@ void Scheduler::update(float dt) {
             continue;
         runTimer(*timer, scaled);
     }
-
-    std::vector<std::function<void()>> functions;
-    {
-        std::lock_guard<std::mutex> lock(_mainThreadMutex);
-        functions.swap(_mainThreadFunctions);
-    }
-    for (auto& func : functions)
-        func();
 }
 
 } // namespace engine

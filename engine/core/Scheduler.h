@@ -52,10 +52,13 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
-    // Thread-safe: queues `func` to run on the main thread at the end of the next update.
+    // Thread-safe: queues `func` to run on the main thread at the start of the next update (one queued
+    // during an update, from any thread, waits for the following one, after that frame was drawn).
     void performFunctionInMainThread(std::function<void()> func);
+    // Drops the queued main-thread functions without running them (Director::reset).
+    void discardMainThreadFunctions();
 
-    // Runs one frame of `dt` seconds: updates first, then timers, then the queued main-thread functions.
+    // Runs one frame of `dt` seconds: the queued main-thread functions, the updates, then the timers.
     void update(float dt);
 
     void setTimeScale(float scale) { _timeScale = scale; }

@@ -101,14 +101,7 @@ void Renderer::appendSorted(Group& group, std::vector<RenderCommand>& out) const
     }
 }
 
-std::vector<RenderCommand> Renderer::takeCommands() {
-    if (!_openTargets.empty()) {
-        log("Renderer: %zu render target(s) left open at the end of the frame", _openTargets.size());
-        while (!_openTargets.empty())
-            endRenderTarget();
-    }
-    if (!_screen.clipStack.empty())
-        log("Renderer: %zu scissor(s) left open at the end of the frame", _screen.clipStack.size());
+std::vector<RenderCommand> Renderer::takeTargetCommands() {
     std::vector<RenderCommand> out;
     for (Group& target : _finishedTargets) {
         out.push_back(target.begin);
@@ -118,8 +111,26 @@ std::vector<RenderCommand> Renderer::takeCommands() {
         end.texture = target.begin.texture;
         out.push_back(end);
     }
-    appendSorted(_screen, out);
     _finishedTargets.clear();
+    return out;
+}
+
+void Renderer::flushRenderTargets() {
+    if (_finishedTargets.empty())
+        return;
+    submit(takeTargetCommands());
+}
+
+std::vector<RenderCommand> Renderer::takeCommands() {
+    if (!_openTargets.empty()) {
+        log("Renderer: %zu render target(s) left open at the end of the frame", _openTargets.size());
+        while (!_openTargets.empty())
+            endRenderTarget();
+    }
+    if (!_screen.clipStack.empty())
+        log("Renderer: %zu scissor(s) left open at the end of the frame", _screen.clipStack.size());
+    std::vector<RenderCommand> out = takeTargetCommands();
+    appendSorted(_screen, out);
     _screen = Group();
     _clips.clear();
     return out;

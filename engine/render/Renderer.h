@@ -56,8 +56,11 @@ public:
     // order decides among equals) with SCISSOR_PUSH/POP placed around the runs they clip. A pushed rect is
     // already intersected with the enclosing ones. Unbalanced push/begin calls are closed with a log line.
     std::vector<RenderCommand> takeCommands();
-    // submit(takeCommands()) when anything was collected.
+    // submit(takeCommands()) when anything was collected. Meant for outside a scene visit.
     void flush();
+    // Submits only the finished render targets, leaving the screen's commands to the frame; safe at any
+    // time, so a render texture can be drawn (and then saved) at once.
+    void flushRenderTargets();
     bool hasPendingCommands() const;
 
 private:
@@ -78,6 +81,7 @@ private:
     Group& currentGroup();
     int currentClip();
     void appendSorted(Group& group, std::vector<RenderCommand>& out) const;
+    std::vector<RenderCommand> takeTargetCommands();
 
     float _currentGlobalZOrder = 0.0f;
     std::vector<ClipNode> _clips;

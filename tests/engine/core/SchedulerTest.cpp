@@ -148,4 +148,12 @@ TEST(SchedulerTest, FunctionsFromOtherThreadsRunAtTheNextUpdate) {
     EXPECT_EQ(count, 0);
     scheduler.update(0.0f);
     EXPECT_EQ(count, 1000);
+
+    bool queuedInFrame = false;
+    scheduler.schedule([&](float) { scheduler.performFunctionInMainThread([&] { queuedInFrame = true; }); },
+                       &targetA, 0.0f, 0, 0.0f, false, "queue");
+    scheduler.update(0.1f);
+    EXPECT_FALSE(queuedInFrame) << "queued during an update, it waits for the next";
+    scheduler.update(0.1f);
+    EXPECT_TRUE(queuedInFrame);
 }

@@ -85,6 +85,22 @@ TEST_F(RendererTest, RenderTargetsComeFirstAndUnbalancedCallsAreClosed) {
     EXPECT_EQ(commands[0].pixelsPerPoint, 2.0f);
 }
 
+TEST_F(RendererTest, RenderTargetsCanBeDrawnAtOnceMidFrame) {
+    NullRenderer r;
+    Texture* target = r.createRenderTarget(4, 4);
+    r.pushScissor(Rect(0, 0, 9, 9));
+    r.addCommand(marked(1));
+    r.beginRenderTarget(target, false, Color4B::TRANSPARENT, 1.0f);
+    r.addCommand(marked(2));
+    r.endRenderTarget();
+    r.flushRenderTargets();
+    ASSERT_EQ(r.getSubmissions().size(), 1u);
+    EXPECT_EQ(describe(r.getLastSubmission()), "T[ 2 ] ");
+    r.addCommand(marked(3));
+    r.popScissor();
+    EXPECT_EQ(describe(r.takeCommands()), "S(0,0,9,9) 1 3 P ") << "the screen's commands stay whole";
+}
+
 TEST_F(RendererTest, ColourLayersEmitTransformedTintedRectangles) {
     Scene* scene = Scene::create();
     LayerColor* layer = LayerColor::create(Color4B(10, 20, 30, 200), 100, 50);
