@@ -164,40 +164,68 @@ LinePlan planFor(const std::vector<InfoData>* clue, int length) {
     return plan;
 }
 
-// The agreed cells of one line given its known cells, or an empty line when no arrangement fits.
-std::vector<int> agreedCells(const LinePlan& plan, const std::vector<int>& line, LineSolver& solver,
-                             std::vector<CellMask>& masks) {
-    if (!plan.dynamic)
-        return sublimedSolution(GameSolver::filterSolutions(plan.candidates, line));
-    masks.resize(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const int v = line[i];
-        if (v == 0) {
-            masks[i] = plan.unknown;
-        } else if (v == 1) {
-            masks[i] = EMPTY_CELL_BIT;
-        } else {
-            auto found = std::find(plan.palette.begin(), plan.palette.end(), v);
-            masks[i] = found == plan.palette.end()
+// Narrows one line of the grid (`length` cells, `stride` apart) to the cells on which every
+// arrangement that fits its known cells agrees, telling `touched` the position of every cell it
+// changes. A line without arrangements, or without unknown cells, is left as it is.
+template <typename Touched>
+bool narrowLine(const LinePlan& plan, int* cells, int length, int stride, LineSolver& solver,
+                std::vector<CellMask>& masks, Touched touched) {
+    const auto cell = [&](int i) -> int& { return cells[static_cast<std::ptrdiff_t>(i) * stride]; };
+    bool unknown = false;
+    for (int i = 0; i < length && !unknown; ++i)
+        unknown = cell(i) == 0;
+    if (!unknown)
+        return false;
+    std::vector<int> agreed;
+    if (!plan.dynamic) {
+        std::vector<int> line(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = cell(i);
+        agreed = sublimedSolution(GameSolver::filterSolutions(plan.candidates, line));
+        if (agreed.empty())
+            return false;
+    }
+    masks.resize(static_cast<std::size_t>(length));
+    if (plan.dynamic) {
+        for (int i = 0; i < length; ++i) {
+            const int v = cell(i);
+            CellMask& mask = masks[static_cast<std::size_t>(i)];
+            if (v == 0) {
+                mask = plan.unknown;
+            } else if (v == 1) {
+                mask = EMPTY_CELL_BIT;
+            } else {
+                auto found = std::find(plan.palette.begin(), plan.palette.end(), v);
+                mask = found == plan.palette.end()
                            ? 0
                            : colourSlotBit(static_cast<int>(found - plan.palette.begin()) + 1);
+            }
         }
+        if (solver.solve(plan.runs.data(), static_cast<int>(plan.runs.size()), masks.data(), length) ==
+            LineStatus::Contradiction)
+            return false;
     }
-    if (solver.solve(plan.runs, masks) == LineStatus::Contradiction)
-        return {};
-    std::vector<int> agreed(line.size(), 0);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const CellMask m = masks[i];
-        if (m == 0 || (m & (m - 1)) != 0)
-            continue;
-        if (m == EMPTY_CELL_BIT) {
-            agreed[i] = 1;
+    bool changed = false;
+    for (int i = 0; i < length; ++i) {
+        int value;
+        if (plan.dynamic) {
+            const CellMask m = masks[static_cast<std::size_t>(i)];
+            if ((m & (m - 1)) != 0)
+                value = 0;
+            else if (m == EMPTY_CELL_BIT)
+                value = 1;
+            else
+                value = plan.palette[static_cast<std::size_t>(__builtin_ctzll(m) - 1)];
         } else {
-            const int slot = __builtin_ctzll(m);
-            agreed[i] = plan.palette[static_cast<std::size_t>(slot - 1)];
+            value = agreed[static_cast<std::size_t>(i)];
+        }
+        if (value != cell(i)) {
+            cell(i) = value;
+            touched(i);
+            changed = true;
         }
     }
-    return agreed;
+    return changed;
 }
 
 } // namespace
@@ -374,35 +402,25 @@ void GameSolver::solveByLineSolver(const std::vector<std::vector<InfoData>>& row
     std::vector<char> columnDirty(static_cast<std::size_t>(size.columns), 1);
     LineSolver lineSolver;
     std::vector<CellMask> masks;
+    int* cells = size.rows > 0 && size.columns > 0 ? solverGrid[0].data() : nullptr;
     while (true) {
         bool changed = false;
-        for (int n = 0; n < size.rows; ++n) {
+        // A grid without cells has only lines of no cells, which never change.
+        for (int n = 0; cells != nullptr && n < size.rows; ++n) {
             if (!rowDirty[n] || !rowPlans[n].present)
                 continue;
             rowDirty[n] = 0;
-            const std::vector<int> line = solverGrid.getRow(n);
-            const std::vector<int> agreed = agreedCells(rowPlans[n], line, lineSolver, masks);
-            if (agreed.empty() || agreed == line)
-                continue;
-            for (int c = 0; c < size.columns; ++c)
-                if (agreed[c] != line[c])
-                    columnDirty[c] = 1;
-            solverGrid.setRow(agreed, n);
-            changed = true;
+            if (narrowLine(rowPlans[n], cells + static_cast<std::ptrdiff_t>(n) * size.columns, size.columns,
+                           1, lineSolver, masks, [&](int c) { columnDirty[c] = 1; }))
+                changed = true;
         }
-        for (int n = 0; n < size.columns; ++n) {
+        for (int n = 0; cells != nullptr && n < size.columns; ++n) {
             if (!columnDirty[n] || !columnPlans[n].present)
                 continue;
             columnDirty[n] = 0;
-            const std::vector<int> line = solverGrid.getColumn(n);
-            const std::vector<int> agreed = agreedCells(columnPlans[n], line, lineSolver, masks);
-            if (agreed.empty() || agreed == line)
-                continue;
-            for (int r = 0; r < size.rows; ++r)
-                if (agreed[r] != line[r])
-                    rowDirty[r] = 1;
-            solverGrid.setColumn(agreed, n);
-            changed = true;
+            if (narrowLine(columnPlans[n], cells + n, size.rows, size.columns, lineSolver, masks,
+                           [&](int r) { rowDirty[r] = 1; }))
+                changed = true;
         }
         if (!changed && holdsUnknown(solverGrid)) {
             SolverMessages::print("\nconventional searching failed");
