@@ -1,6 +1,10 @@
 // LevelParametersParser: reads and writes the puzzle dictionary and the matrix encoding.
 #include "storage/LevelParametersParser.h"
 
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -18,11 +22,19 @@ int decimalPrefix(const std::string& text) {
     return static_cast<int>(parsed);
 }
 
+// Far beyond any puzzle (4096 x 4096); a damaged file claiming more would otherwise exhaust the memory.
+constexpr long long kMaxCells = 1LL << 24;
+
 // Fills a matrix straight from the array of rows: as many rows as elements, as many columns as the first
 // row has entries; rows of another length are cut or padded with 0 so the matrix stays rectangular.
 Matrix matrixFromValue(const ValueVector& array) {
     const int rows = static_cast<int>(array.size());
     const int columns = rows > 0 ? static_cast<int>(array.front().asValueVector().size()) : 0;
+    if (static_cast<long long>(rows) * columns > kMaxCells) {
+        engine::log("\npuzzle matrix of %d x %d cells is too large to be a puzzle; read as empty", rows,
+                    columns);
+        return Matrix();
+    }
     Matrix matrix(MatrixSize{rows, columns});
     for (int r = 0; r < rows; ++r) {
         const ValueVector& row = array[static_cast<std::size_t>(r)].asValueVector();

@@ -65,6 +65,14 @@ TEST(LevelParametersParser, ReadingRules) {
          [](const LevelParameters& p) {
              EXPECT_EQ(p.progressData, Matrix({{1, 1}, {0, 2}}));
          }},
+        {"a matrix too large for any puzzle reads as empty",
+         {{"data",
+           [] {
+               ValueVector rows(5000, Value(ValueVector()));
+               rows[0] = ValueVector(5000, Value(0));
+               return rows;
+           }()}},
+         [](const LevelParameters& p) { EXPECT_EQ(p.data, Matrix()); }},
         {"data of another kind is ignored",
          {{"data", "rows"}},
          [](const LevelParameters& p) { EXPECT_EQ(p.data, Matrix()); }},
