@@ -25,6 +25,18 @@ EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
 }
 
+bool EventDispatcher::acceptListener(EventListener* listener) const {
+    if (listener->_registered) {
+        log("EventDispatcher: listener added twice; the second add is ignored");
+        return false;
+    }
+    if (!listener->checkAvailable()) {
+        log("EventDispatcher: listener without its handlers is not added");
+        return false;
+    }
+    return true;
+}
+
 void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
     listener->_registered = true;
@@ -37,10 +49,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
         log("EventDispatcher: a scene-graph listener needs a listener and a node");
         return;
     }
-    if (listener->_registered) {
-        log("EventDispatcher: listener added twice; the second add is ignored");
+    if (!acceptListener(listener))
         return;
-    }
     listener->_node = node;
     listener->_fixedPriority = 0;
     listener->_paused = node->isPaused();
@@ -52,10 +62,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
         log("EventDispatcher: no listener to add");
         return;
     }
-    if (listener->_registered) {
-        log("EventDispatcher: listener added twice; the second add is ignored");
+    if (!acceptListener(listener))
         return;
-    }
     listener->_node = nullptr;
     listener->_fixedPriority = fixedPriority;
     listener->_paused = false;

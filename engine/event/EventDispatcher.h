@@ -32,7 +32,8 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     ~EventDispatcher();
 
-    // The dispatcher retains the listener until it is removed (or its node is destroyed).
+    // The dispatcher retains the listener until it is removed (or its node is destroyed). A listener
+    // already added, or without its handlers (checkAvailable), is refused with a log line.
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
     // A custom listener at fixed priority 1.
@@ -77,6 +78,7 @@ public:
     bool hasEventListener(const EventListener* listener) const;
 
 private:
+    bool acceptListener(EventListener* listener) const;
     void addListener(EventListener* listener);
     std::vector<EventListener*> sortedListeners(int type, const std::string* customName) const;
     bool isListenerActive(const EventListener* listener) const;

@@ -25,6 +25,8 @@ public:
     int getFixedPriority() const { return _fixedPriority; }
     // Set by the dispatcher when the node's listeners are paused (Node::pause).
     bool isPaused() const { return _paused; }
+    // Whether the listener has what it needs to be added (its handlers); the dispatcher refuses it otherwise.
+    virtual bool checkAvailable() const = 0;
 
 protected:
     explicit EventListener(Type type) : _type(type) {}

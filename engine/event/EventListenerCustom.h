@@ -19,11 +19,13 @@ public:
         if (_callback)
             _callback(event);
     }
+    bool checkAvailable() const override { return !_eventName.empty() && static_cast<bool>(_callback); }
 
-private:
+protected:
     EventListenerCustom(std::string name, std::function<void(EventCustom*)> callback)
         : EventListener(Type::CUSTOM), _eventName(std::move(name)), _callback(std::move(callback)) {}
 
+private:
     std::string _eventName;
     std::function<void(EventCustom*)> _callback;
 };

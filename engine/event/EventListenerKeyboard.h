@@ -16,7 +16,9 @@ public:
     std::function<void(KeyCode, EventKeyboard*)> onKeyPressed;
     std::function<void(KeyCode, EventKeyboard*)> onKeyReleased;
 
-private:
+    bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
+
+protected:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 

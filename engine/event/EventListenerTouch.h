@@ -27,10 +27,14 @@ public:
     bool isSwallowTouches() const { return _swallowTouches; }
     // The touches this listener has claimed and that have not ended yet.
     const std::vector<Touch*>& getClaimedTouches() const { return _claimedTouches; }
+    // Needs onTouchBegan.
+    bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
+
+protected:
+    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
 
 private:
     friend class EventDispatcher;
-    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
 
     bool _swallowTouches = false;
     std::vector<Touch*> _claimedTouches;
@@ -46,7 +50,12 @@ public:
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
-private:
+    // Needs at least one handler.
+    bool checkAvailable() const override {
+        return onTouchesBegan || onTouchesMoved || onTouchesEnded || onTouchesCancelled;
+    }
+
+protected:
     EventListenerTouchAllAtOnce() : EventListener(Type::TOUCH_ALL_AT_ONCE) {}
 };
 

@@ -276,3 +276,51 @@ TEST_F(EventDispatcherTest, DestroyingANodeRemovesItsListeners) {
     EXPECT_FALSE(l->isRegistered());
     l->release();
 }
+
+namespace {
+// A listener kind of the game's own, built on the one-by-one listener.
+class HoldListener : public EventListenerTouchOneByOne {
+public:
+    static HoldListener* create() {
+        auto* l = new HoldListener();
+        l->onTouchBegan = [l](Touch*, Event*) { return ++l->held > 0; };
+        l->autorelease();
+        return l;
+    }
+    int held = 0;
+};
+} // namespace
+
+TEST_F(EventDispatcherTest, ListenersWithoutHandlersAreRefusedAndSubclassesWork) {
+    auto* empty = EventListenerTouchOneByOne::create();
+    dispatcher->addEventListenerWithFixedPriority(empty, 1);
+    EXPECT_FALSE(dispatcher->hasEventListener(empty));
+    HoldListener* hold = HoldListener::create();
+    dispatcher->addEventListenerWithSceneGraphPriority(hold, scene);
+    dispatcher->addEventListenerWithFixedPriority(hold, 1);
+    down(0);
+    EXPECT_EQ(hold->held, 1) << "added once";
+    EXPECT_EQ(hold->getClaimedTouches().size(), 1u);
+    up(0);
+    EXPECT_TRUE(hold->getClaimedTouches().empty());
+}
+
+TEST_F(EventDispatcherTest, StoppingPropagationEndsTheDispatch) {
+    std::vector<int> got;
+    dispatcher->addCustomEventListener("E", [&](EventCustom* e) {
+        got.push_back(1);
+        e->stopPropagation();
+    });
+    dispatcher->addCustomEventListener("E", [&](EventCustom*) { got.push_back(2); });
+    auto* first = EventListenerTouchOneByOne::create();
+    first->onTouchBegan = [&](Touch*, Event* e) {
+        e->stopPropagation();
+        return false;
+    };
+    dispatcher->addEventListenerWithFixedPriority(first, -1);
+    dispatcher->addEventListenerWithFixedPriority(allAtOnce("all"), 1);
+    dispatcher->dispatchCustomEvent("E");
+    down(0);
+    EXPECT_EQ(got, (std::vector<int>{1}));
+    EXPECT_TRUE(log.empty());
+}
