@@ -95,7 +95,11 @@ bool createPackFileForIdentifier(int identifier) {
     const std::string fileName = fileNameForPackIdentifier(identifier);
     index[std::to_string(identifier)] = Value(fileName);
     const bool indexWritten = writeToFile(index, kIndexFile);
-    const bool packWritten = writeToFile(ValueMap(), fileName);
+    // A file already there (a pack an update once dropped from the index) is left for the pack write
+    // that follows: emptied first, it would be lost if that write failed.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->writableFilePath(fileName);
+    const bool packWritten = (!path.empty() && files->isFileExist(path)) || writeToFile(ValueMap(), fileName);
     return indexWritten && packWritten;
 }
 

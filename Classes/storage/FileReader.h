@@ -21,8 +21,8 @@ engine::ValueMap bundleValueMap(const std::string& name);
 engine::ValueMap getLevelsValueMap();
 // "pack_<identifier>.plist".
 std::string fileNameForPackIdentifier(int identifier);
-// Adds the pack's entry to the installed index and writes an empty pack file; true when both writes
-// succeeded.
+// Adds the pack's entry to the installed index and writes an empty pack file unless a file of that name
+// exists; true when both are in place.
 bool createPackFileForIdentifier(int identifier);
 bool copyFileFromResToWritable(const std::string& name);
 // The shipped index's "Version" when it is a real, else 0.

@@ -86,6 +86,20 @@ TEST_F(FileReaderTest, CreatePackFileAddsTheIndexEntryAndAnEmptyPack) {
     EXPECT_TRUE(readData("pack_7.plist").empty());
 }
 
+TEST_F(FileReaderTest, FailedSaveOfAnUnlistedPackKeepsTheFileThatWasThere) {
+    writeData("LevelPacks.plist", {{"1", "pack_1.plist"}});
+    writeData("pack_4.plist", PuzzlePackParser::toValueMap(makePack(4, 1)));
+    const std::string before = readDataText("pack_4.plist");
+    bool saved = true;
+    {
+        FileSizeLimit full(before.size() + 512);
+        saved = FileReader::savePack(makePack(4, 30, 10, 10));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readDataText("pack_4.plist"), before);
+    EXPECT_EQ(readData("LevelPacks.plist").at("4"), Value("pack_4.plist"));
+}
+
 TEST_F(FileReaderTest, GetPackForIdReadsListedPacksOnly) {
     install({makePack(1, 2), makePack(2, 3)});
     EXPECT_EQ(FileReader::getPackForId(2).puzzles.size(), 3u);
