@@ -72,21 +72,40 @@ void RenderTexture::end() {
     renderer()->endRenderTarget();
 }
 
+namespace {
+
+// Writes the file once the frame that draws the target is complete, asking again each frame until then.
+struct SaveJob {
+    RefPtr<RenderTexture> target;
+    std::string fullPath;
+    std::function<void(RenderTexture*, const std::string&, bool)> done;
+    unsigned long drawnBy;
+
+    void operator()() const {
+        Director* director = Director::getInstance();
+        if (director->getTotalFrames() < drawnBy) {
+            director->getScheduler()->performFunctionInMainThread(*this);
+            return;
+        }
+        Renderer* r = TextureCache::getInstance()->getRenderer();
+        bool written = r && r->saveTextureToFile(target->getTexture(), fullPath);
+        if (!written)
+            log("RenderTexture: \"%s\" not written", fullPath.c_str());
+        if (done)
+            done(target.get(), fullPath, written);
+    }
+};
+
+} // namespace
+
 bool RenderTexture::saveToFile(const std::string& fileName,
                                std::function<void(RenderTexture*, const std::string&, bool)> done) {
     std::string fullPath = FileUtils::getInstance()->writableFilePath(fileName);
     if (fullPath.empty())
         return false;
-    RefPtr<RenderTexture> self(this);
-    // Scheduled work runs at the start of the next frame step, after this frame has been drawn.
-    Director::getInstance()->getScheduler()->performFunctionInMainThread([self, fullPath, done] {
-        Renderer* r = self->renderer();
-        bool written = r && r->saveTextureToFile(self->_texture.get(), fullPath);
-        if (!written)
-            log("RenderTexture: \"%s\" not written", fullPath.c_str());
-        if (done)
-            done(self.get(), fullPath, written);
-    });
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        SaveJob{RefPtr<RenderTexture>(this), fullPath, std::move(done),
+                Director::getInstance()->getTotalFrames() + 1});
     return true;
 }
 

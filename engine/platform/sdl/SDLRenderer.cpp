@@ -187,6 +187,15 @@ bool SDLRenderer::saveTextureToFile(Texture* target, const std::string& fullPath
     SDL_SetRenderTarget(_renderer, previous);
     if (!_targets.empty())
         applyClip(_targets.back());
+    // Blending into a transparent target leaves colours multiplied by their coverage; the file holds
+    // plain colours with alpha.
+    for (std::size_t i = 0; ok && i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255)
+            continue;
+        for (std::size_t k = 0; k < 3; ++k)
+            rgba[i + k] = static_cast<unsigned char>(std::min(255u, (rgba[i + k] * 255u + a / 2) / a));
+    }
     return ok && writePng(fullPath, t->getPixelsWide(), t->getPixelsHigh(), rgba);
 }
 
@@ -335,8 +344,19 @@ void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
         v[i].tex_coord = uv[i];
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices, 6);
-    ++_drawCalls;
+    // SDL's software renderer draws an axis-aligned quad as a picture copy, which keeps the picture
+    // upright; a quad turned or mirrored on screen goes as two separate triangles instead.
+    bool upright = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+                   v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                   v[0].position.x < v[1].position.x && v[0].position.y > v[3].position.y;
+    if (upright || !_software) {
+        SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices, 6);
+        ++_drawCalls;
+        return;
+    }
+    SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices, 3);
+    SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices + 3, 3);
+    _drawCalls += 2;
 }
 
 void SDLRenderer::drawColoured(const RenderCommand& c, const TargetState& state, bool gradient) {
