@@ -199,12 +199,7 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(int type, const std
     std::sort(positive.begin(), positive.end(), byFixed);
 
     if (!graph.empty()) {
-        std::vector<Node*> drawOrder;
-        if (Scene* scene = Director::getInstance()->getRunningScene())
-            scene->collectDrawOrder(drawOrder);
-        std::unordered_map<const Node*, std::size_t> index;
-        for (std::size_t i = 0; i < drawOrder.size(); ++i)
-            index.emplace(drawOrder[i], i);
+        const std::unordered_map<const Node*, std::size_t>& index = drawIndex();
         std::vector<std::pair<EventListener*, std::size_t>> ranked;
         for (EventListener* l : graph) {
             auto it = index.find(l->_node);
@@ -228,6 +223,21 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(int type, const std
     all.insert(all.end(), graph.begin(), graph.end());
     all.insert(all.end(), positive.begin(), positive.end());
     return all;
+}
+
+const std::unordered_map<const Node*, std::size_t>& EventDispatcher::drawIndex() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene != _drawIndexScene || Node::getSceneGraphVersion() != _drawIndexVersion) {
+        std::vector<Node*> drawOrder;
+        if (scene)
+            scene->collectDrawOrder(drawOrder);
+        _drawIndex.clear();
+        for (std::size_t i = 0; i < drawOrder.size(); ++i)
+            _drawIndex.emplace(drawOrder[i], i);
+        _drawIndexScene = scene;
+        _drawIndexVersion = Node::getSceneGraphVersion();
+    }
+    return _drawIndex;
 }
 
 void EventDispatcher::dispatchToListeners(Event* event, int type, const std::string* customName,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,7 @@ class EventListener;
 class EventListenerCustom;
 class EventTouch;
 class Node;
+class Scene;
 class Touch;
 
 // Order within each kind of listener: fixed priorities below 0 (lowest first), then scene-graph listeners
@@ -81,6 +83,8 @@ private:
     bool acceptListener(EventListener* listener) const;
     void addListener(EventListener* listener);
     std::vector<EventListener*> sortedListeners(int type, const std::string* customName) const;
+    // Each node's position in the running scene's draw order, kept until the scene graph changes.
+    const std::unordered_map<const Node*, std::size_t>& drawIndex() const;
     bool isListenerActive(const EventListener* listener) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchToListeners(Event* event, int type, const std::string* customName,
@@ -92,6 +96,9 @@ private:
     unsigned long _nextOrder = 0;
     bool _enabled = true;
     bool _touchEnabled = true;
+    mutable std::unordered_map<const Node*, std::size_t> _drawIndex;
+    mutable const Scene* _drawIndexScene = nullptr;
+    mutable unsigned long _drawIndexVersion = ~0ul;
 };
 
 } // namespace engine

@@ -72,26 +72,30 @@ void Renderer::appendSorted(Group& group, std::vector<RenderCommand>& out) const
         return l.command.globalZOrder < r.command.globalZOrder;
     });
     std::vector<int> open;
+    int openClip = -1;
     for (Entry& entry : group.entries) {
-        std::vector<int> wanted;
-        for (int clip = entry.clip; clip >= 0; clip = _clips[clip].parent)
-            wanted.push_back(clip);
-        std::reverse(wanted.begin(), wanted.end());
-        std::size_t common = 0;
-        while (common < open.size() && common < wanted.size() && open[common] == wanted[common])
-            ++common;
-        for (std::size_t i = open.size(); i > common; --i) {
-            RenderCommand pop;
-            pop.type = RenderCommand::Type::SCISSOR_POP;
-            out.push_back(pop);
+        if (entry.clip != openClip) {
+            std::vector<int> wanted;
+            for (int clip = entry.clip; clip >= 0; clip = _clips[clip].parent)
+                wanted.push_back(clip);
+            std::reverse(wanted.begin(), wanted.end());
+            std::size_t common = 0;
+            while (common < open.size() && common < wanted.size() && open[common] == wanted[common])
+                ++common;
+            for (std::size_t i = open.size(); i > common; --i) {
+                RenderCommand pop;
+                pop.type = RenderCommand::Type::SCISSOR_POP;
+                out.push_back(pop);
+            }
+            for (std::size_t i = common; i < wanted.size(); ++i) {
+                RenderCommand push;
+                push.type = RenderCommand::Type::SCISSOR_PUSH;
+                push.rect = _clips[wanted[i]].rect;
+                out.push_back(push);
+            }
+            open = std::move(wanted);
+            openClip = entry.clip;
         }
-        for (std::size_t i = common; i < wanted.size(); ++i) {
-            RenderCommand push;
-            push.type = RenderCommand::Type::SCISSOR_PUSH;
-            push.rect = _clips[wanted[i]].rect;
-            out.push_back(push);
-        }
-        open = std::move(wanted);
         out.push_back(std::move(entry.command));
     }
     for (std::size_t i = 0; i < open.size(); ++i) {
@@ -130,6 +134,7 @@ std::vector<RenderCommand> Renderer::takeCommands() {
     if (!_screen.clipStack.empty())
         log("Renderer: %zu scissor(s) left open at the end of the frame", _screen.clipStack.size());
     std::vector<RenderCommand> out = takeTargetCommands();
+    out.reserve(out.size() + _screen.entries.size() + 8);
     appendSorted(_screen, out);
     _screen = Group();
     _clips.clear();

@@ -15,11 +15,16 @@
 
 namespace engine {
 
+namespace {
+unsigned long sceneGraphVersion = 0;
+}
+
 Node::Node() {
     _orderOfArrival = nextOrderOfArrival();
 }
 
 Node::~Node() {
+    ++sceneGraphVersion;
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -31,6 +36,10 @@ Node::~Node() {
     director->getActionManager()->removeAllActionsFromTarget(this);
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+unsigned long Node::getSceneGraphVersion() {
+    return sceneGraphVersion;
 }
 
 unsigned long Node::nextOrderOfArrival() {
@@ -90,6 +99,7 @@ void Node::insertChild(Node* child, int z) {
         log("Node: a node cannot be its own child");
         return;
     }
+    ++sceneGraphVersion;
     child->retain();
     child->_parent = this;
     child->_localZOrder = z;
@@ -106,6 +116,7 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    ++sceneGraphVersion;
     if (_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -180,6 +191,7 @@ Scene* Node::getScene() const {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->_parent != this)
         return;
+    ++sceneGraphVersion;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextOrderOfArrival();
     _reorderChildDirty = true;

@@ -156,6 +156,9 @@ public:
     virtual void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags);
     // Appends this node and its descendants in draw order (the order `visit` walks them).
     virtual void collectDrawOrder(std::vector<Node*>& order);
+    // Changes whenever any node gains, loses or reorders a child, or is destroyed, so a draw order
+    // collected earlier can be known to be still valid.
+    static unsigned long getSceneGraphVersion();
 
     // Actions.
     Action* runAction(Action* action);
