@@ -148,8 +148,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     bool identical = true;
-    std::printf(
-        "\nspeed-up of the dynamic-programming method (enumerating time / its time), per set of pictures:\n");
+    bool header = false;
     for (const Setting& setting : SETTINGS) {
         for (int size : setting.sizes) {
             const std::string slowName = benchmarkName(setting.kind, GameSolver::Method::Enumerate, size);
@@ -158,6 +157,12 @@ int main(int argc, char** argv) {
             const auto fast = reporter.times.find(fastName);
             if (slow == reporter.times.end() || fast == reporter.times.end() || fast->second <= 0)
                 continue;
+            if (!header) {
+                std::printf(
+                    "\nspeed-up of the dynamic-programming method (enumerating time / its time), per set "
+                    "of pictures:\n");
+                header = true;
+            }
             const Outcome& a = outcomes()[slowName];
             const Outcome& b = outcomes()[fastName];
             const bool same = a.grids == b.grids && a.passes == b.passes;
