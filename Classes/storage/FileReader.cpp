@@ -9,6 +9,7 @@
 #include "storage/PuzzlePackParser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using engine::FileUtils;
