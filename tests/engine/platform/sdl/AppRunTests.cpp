@@ -1,0 +1,155 @@
+// Runs of the real program: headless with a script that ends in a screenshot, the short screenshot
+// form, and the errors of bad scripts and options.
+#include "SDLTestSupport.h"
+
+#include "engine/platform/sdl/SDLImage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace engine;
+
+namespace {
+
+const std::string kProgram = std::string(TAVLIN_BINARY_DIR) + "/tavlin";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class AppRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is built with the tests";
+        folder = sdltest::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A small resource folder: the font under an alias, and a sprite sheet with the logo's pictures.
+        resources = folder + "Resources/";
+        std::filesystem::create_directories(resources + "fonts");
+        std::filesystem::copy_file(sdltest::testFontPath(), resources + "fonts/Logo.ttf");
+        sdltest::writeText(resources + "FontAliases.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Bariol_Bold.otf</key><string>fonts/Logo.ttf</string></dict></plist>)");
+        sdltest::writePicture(resources + "resources-2x/SpriteSheet.png", 64, 32,
+                              [](int, int) { return Color4B::WHITE; });
+        sdltest::writeText(resources + "resources-2x/SpriteSheet.plist",
+                           R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>texture</key><string>SpriteSheet.png</string><key>scale</key><real>1</real>
+<key>frames</key><dict>
+<key>leafright.png</key><dict><key>rect</key><array><integer>0</integer><integer>0</integer><integer>30</integer><integer>30</integer></array></dict>
+<key>square.png</key><dict><key>rect</key><array><integer>40</integer><integer>0</integer><integer>10</integer><integer>10</integer></array></dict>
+</dict></dict></plist>)");
+    }
+
+    RunResult run(const std::string& arguments) {
+        std::string out = folder + "stdout.txt", err = folder + "stderr.txt";
+        std::string command = kProgram + " " + arguments + " --resources " + resources + " --data-dir " +
+                              folder + "data >" + out + " 2>" + err;
+        int status = std::system(command.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readAll(out);
+        r.err = readAll(err);
+        return r;
+    }
+
+    std::string folder;
+    std::string resources;
+};
+
+Color4B pixel(const std::vector<unsigned char>& rgba, int w, int x, int y) {
+    const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+TEST_F(AppRunTest, AScriptedHeadlessRunEndsWithAScreenshot) {
+    std::string shot = folder + "end.png";
+    sdltest::writeText(folder + "run.txt", "# a short session on the start screen\n"
+                                           "wait 0.1\n"
+                                           "tap 320 480\n"
+                                           "drag 100 100 200 300 0.2\n"
+                                           "pinch 320 480 1.5 0.1\n"
+                                           "key space\n"
+                                           "background\n"
+                                           "frames 3\n"
+                                           "foreground\n"
+                                           "screenshot " +
+                                               shot +
+                                               "\n"
+                                               "quit\n");
+    RunResult r = run("--headless --seed 7 --script " + folder + "run.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(readImage(shot, w, h, rgba));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 960);
+    // The start screen: its pale background in the top corner, the underline tinted green under the logo
+    // (595 to 604 points up, so rows 356 to 364 from the top).
+    EXPECT_TRUE(sdltest::sameColor(pixel(rgba, w, 5, 5), Color4B(236, 244, 238, 255), 2));
+    EXPECT_TRUE(sdltest::sameColor(pixel(rgba, w, 300, 360), Color4B(92, 170, 112, 255), 2));
+    // The title is drawn in the dark green text colour somewhere in the logo's band.
+    int dark = 0;
+    for (int y = 300; y < 356; ++y)
+        for (int x = 60; x < 600; ++x) {
+            Color4B c = pixel(rgba, w, x, y);
+            if (c.r < 80 && c.g < 110 && c.b < 90)
+                ++dark;
+        }
+    EXPECT_GT(dark, 500);
+}
+
+TEST_F(AppRunTest, TheShortFormSavesTheScreenAtTheChosenScale) {
+    std::string shot = folder + "small.png";
+    RunResult r = run("--headless --scale 0.5 --screenshot " + shot + " --frames 2");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(readImage(shot, w, h, rgba));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 480);
+}
+
+TEST_F(AppRunTest, BadScriptsAndOptionsStopWithAMessageAndAnErrorCode) {
+    std::string shot = folder + "never.png";
+    sdltest::writeText(folder + "bad.txt", "wait 0.1\n# fine so far\njump 3 4\nscreenshot " + shot + "\n");
+    RunResult r = run("--headless --script " + folder + "bad.txt");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("bad.txt:3: unknown command \"jump\""), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "nothing of a bad script runs";
+
+    sdltest::writeText(folder + "malformed.txt", "tap 10\n");
+    r = run("--headless --script " + folder + "malformed.txt");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("malformed.txt:1: expects 2 arguments, got 1 (usage: tap X Y)"), std::string::npos)
+        << r.err;
+
+    r = run("--headless --script " + folder + "absent.txt");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("absent.txt"), std::string::npos) << r.err;
+
+    r = run("--headless --colour blue");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("unknown option \"--colour\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+
+    r = run("--headless --frames 0 --screenshot " + shot);
+    EXPECT_EQ(r.exitCode, 2);
+
+    // A screenshot that cannot be written is a failed run.
+    r = run("--headless --screenshot " + folder + "no/such/folder/shot.png");
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+}
+
+} // namespace
