@@ -7,6 +7,7 @@
 
 #include "shell/PictureNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,11 +26,13 @@ int usage() {
         "usage: tavlin-sprites pack --scale PX_PER_POINT --out-dir DIR PICTURE.png...\n"
         "       tavlin-sprites check RESOURCE_DIR [--stamp FILE]\n"
         "       tavlin-sprites contact-sheet OUT.png [SHEET.plist...] [--files RESOLUTION_DIR]\n"
+        "                                    [--page-height PX]\n"
         "  pack          packs the pictures (named by their file names) into DIR/SpriteSheet.png and\n"
         "                DIR/SpriteSheet.plist\n"
         "  check         fails when a picture the game loads is missing from a resolution folder\n"
         "  contact-sheet draws every frame of the sheets (and, with --files, the pictures the game\n"
-        "                reads as files from that folder) on a checkerboard with their names\n");
+        "                reads as files from that folder) on a checkerboard with their names; with\n"
+        "                --page-height, cut into OUT-1.png, OUT-2.png, ... of at most PX rows\n");
     return 2;
 }
 
@@ -110,10 +113,17 @@ int contactSheet(int argc, char** argv) {
     if (argc < 3)
         return usage();
     std::string out = argv[2];
+    int pageHeight = 0;
     ContactSheet contact;
     for (int i = 3; i < argc; ++i) {
         std::string arg = argv[i];
         std::string error;
+        if (arg == "--page-height" && i + 1 < argc) {
+            pageHeight = std::atoi(argv[++i]);
+            if (pageHeight <= 0)
+                return usage();
+            continue;
+        }
         if (arg == "--files" && i + 1 < argc) {
             fs::path dir = argv[++i];
             contact.addSection("files in " + dir.filename().string());
@@ -138,11 +148,26 @@ int contactSheet(int argc, char** argv) {
         contact.addSheet(sheet, texture);
     }
     std::string error;
-    if (!contact.render().savePng(out, error)) {
-        std::fprintf(stderr, "tavlin-sprites: %s\n", error.c_str());
-        return 1;
+    SpriteImage whole = contact.render();
+    if (pageHeight == 0 || whole.height() <= pageHeight) {
+        if (!whole.savePng(out, error)) {
+            std::fprintf(stderr, "tavlin-sprites: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", out.c_str());
+        return 0;
     }
-    std::printf("%s\n", out.c_str());
+    fs::path stem = fs::path(out).replace_extension();
+    for (int top = 0, page = 1; top < whole.height(); top += pageHeight, ++page) {
+        SpriteImage part(whole.width(), std::min(pageHeight, whole.height() - top));
+        part.copyFrom(whole, 0, -top);
+        std::string path = stem.string() + "-" + std::to_string(page) + ".png";
+        if (!part.savePng(path, error)) {
+            std::fprintf(stderr, "tavlin-sprites: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
+    }
     return 0;
 }
 
