@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 
@@ -37,6 +38,7 @@ void Threading::dispatch(const std::function<void()>& work, const std::function<
     if (!_worker.joinable()) {
         _stop = false;
         _worker = std::thread([this] { workerLoop(); });
+        std::atexit([] { Threading::getInstance()->waitForPendingWork(); });
     }
     // Scheduled while tasks are outstanding; checked on the scheduler itself so that a scheduler reset
     // between frames (tests reset the Director) cannot leave finished tasks without their completion.
@@ -61,6 +63,7 @@ void Threading::workerLoop() {
                 continue;
             task = std::move(_pendingTasks.front());
             _pendingTasks.pop_front();
+            _working = true;
         }
         try {
             if (task->work)
@@ -70,9 +73,21 @@ void Threading::workerLoop() {
         } catch (...) {
             engine::log("\nThreading: a background task failed");
         }
-        std::lock_guard<std::mutex> lock(_finishedMutex);
-        _finishedTasks.push_back(std::move(task));
+        {
+            std::lock_guard<std::mutex> lock(_finishedMutex);
+            _finishedTasks.push_back(std::move(task));
+        }
+        {
+            std::lock_guard<std::mutex> lock(_pendingMutex);
+            _working = false;
+        }
+        _idleCondition.notify_all();
     }
+}
+
+void Threading::waitForPendingWork() {
+    std::unique_lock<std::mutex> lock(_pendingMutex);
+    _idleCondition.wait(lock, [this] { return _pendingTasks.empty() && !_working; });
 }
 
 void Threading::mainWorker(float) {

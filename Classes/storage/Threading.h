@@ -42,6 +42,10 @@ public:
     // returns the time left until the first queued call is due.
     float dispatchAfter(int seconds, const std::function<void()>& function);
 
+    // Blocks until every work dispatched so far has returned; their completions still wait for a frame.
+    // Also run at process exit, so that saves still queued when the app quits reach the disk.
+    void waitForPendingWork();
+
     // The per-frame callbacks, scheduled while they have something to do.
     void mainWorker(float dt);
     void delayedWorker(float dt);
@@ -61,6 +65,8 @@ private:
     std::mutex _pendingMutex;
     std::deque<std::unique_ptr<AsyncTaskStruct>> _pendingTasks;
     std::condition_variable _pendingCondition;
+    bool _working = false; // a work is running; guarded by the pending mutex
+    std::condition_variable _idleCondition;
     std::mutex _finishedMutex;
     std::deque<std::unique_ptr<AsyncTaskStruct>> _finishedTasks;
     std::atomic<bool> _stop{false};

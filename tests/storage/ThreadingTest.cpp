@@ -164,6 +164,24 @@ TEST_F(ThreadingTest, DispatchAfterTheSchedulerWasClearedRevivesTheMainWorker) {
     EXPECT_EQ(completions, (std::vector<int>{1, 2}));
 }
 
+TEST_F(ThreadingTest, WaitForPendingWorkReturnsOnceEveryWorkHasRun) {
+    Threading* threading = Threading::getInstance();
+    std::atomic<int> worked{0};
+    bool completed = false;
+    threading->dispatch(
+        [&worked] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ++worked;
+        },
+        nullptr);
+    threading->dispatch([&worked] { ++worked; }, [&completed] { completed = true; });
+    threading->waitForPendingWork();
+    EXPECT_EQ(worked, 2);
+    EXPECT_FALSE(completed) << "completions still run in a frame";
+    ASSERT_TRUE(pumpFramesUntil([&] { return completed; }));
+    threading->waitForPendingWork(); // idle: returns at once
+}
+
 TEST_F(ThreadingTest, TaskThatThrowsStillCompletes) {
     bool completed = false;
     ::testing::internal::CaptureStdout();
