@@ -7,6 +7,9 @@ namespace engine {
 
 class Node;
 
+// Events the dispatcher makes itself (touches, keys, dispatchCustomEvent) are heap objects that a
+// handler may retain to use after the dispatch; an event a caller builds on the stack for dispatchEvent
+// must not be retained.
 class Event : public Ref {
 public:
     enum class Type { TOUCH, KEYBOARD, CUSTOM };

@@ -286,9 +286,10 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
-    EventCustom event(eventName);
-    event.setUserData(userData);
-    dispatchEvent(&event);
+    RefPtr<EventCustom> event(new EventCustom(eventName));
+    event->release();
+    event->setUserData(userData);
+    dispatchEvent(event.get());
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
@@ -396,10 +397,11 @@ void EventDispatcher::handleTouches(int code, const std::vector<int>& ids,
             touch->release();
         }
     }
-    EventTouch event;
-    event.setEventCode(static_cast<EventTouch::EventCode>(code));
-    event.setTouches(touches);
-    dispatchEvent(&event);
+    RefPtr<EventTouch> event(new EventTouch());
+    event->release();
+    event->setEventCode(static_cast<EventTouch::EventCode>(code));
+    event->setTouches(touches);
+    dispatchEvent(event.get());
     if (code == ENDED || code == CANCELLED) {
         for (EventListener* l : _listeners) {
             if (l->getType() != EventListener::Type::TOUCH_ONE_BY_ONE)
@@ -449,13 +451,15 @@ void EventDispatcher::setTouchDispatchEnabled(bool enabled) {
 }
 
 void EventDispatcher::handleKeyPressed(KeyCode key, unsigned int modifiers) {
-    EventKeyboard event(key, true, modifiers);
-    dispatchEvent(&event);
+    RefPtr<EventKeyboard> event(new EventKeyboard(key, true, modifiers));
+    event->release();
+    dispatchEvent(event.get());
 }
 
 void EventDispatcher::handleKeyReleased(KeyCode key, unsigned int modifiers) {
-    EventKeyboard event(key, false, modifiers);
-    dispatchEvent(&event);
+    RefPtr<EventKeyboard> event(new EventKeyboard(key, false, modifiers));
+    event->release();
+    dispatchEvent(event.get());
 }
 
 } // namespace engine

@@ -63,6 +63,9 @@ public:
     void setTouchDispatchEnabled(bool enabled);
     bool isTouchDispatchEnabled() const { return _touchEnabled; }
 
+    // The events these entry points make are reference counted: a handler that keeps one past the
+    // dispatch (a long press reporting later) retains it.
+
     // Platform entry points: touches by id at view positions (pixels, y down), converted to design
     // points through the Director. A began for an id already down, or a move or end for an id that is not
     // down, is ignored.

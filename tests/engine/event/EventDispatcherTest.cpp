@@ -6,6 +6,7 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/event/EventTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -332,4 +333,24 @@ TEST_F(EventDispatcherTest, StoppingPropagationEndsTheDispatch) {
     down(0);
     EXPECT_EQ(got, (std::vector<int>{1}));
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventDispatcherTest, AHandlerMayKeepTheTouchAndEventForLater) {
+    RefPtr<Event> keptEvent;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event* e) {
+        keptEvent = e;
+        return true;
+    };
+    dispatcher->addEventListenerWithFixedPriority(l, 1);
+    down(4, 30, 40);
+    up(4);
+    director()->step(0.5f);
+    ASSERT_TRUE(keptEvent);
+    auto* touchEvent = static_cast<EventTouch*>(keptEvent.get());
+    EXPECT_EQ(touchEvent->getEventCode(), EventTouch::EventCode::BEGAN);
+    ASSERT_EQ(touchEvent->getTouches().size(), 1u);
+    EXPECT_EQ(touchEvent->getTouches()[0]->getStartLocationInView(), Vec2(30, 40))
+        << "its touch lives on too";
+    keptEvent.reset();
 }
