@@ -344,11 +344,25 @@ void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
         v[i].tex_coord = uv[i];
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    // SDL's software renderer draws an axis-aligned quad as a picture copy, which keeps the picture
-    // upright; a quad turned or mirrored on screen goes as two separate triangles instead.
+    // SDL's software renderer draws an axis-aligned quad of geometry as a picture copy that keeps the
+    // picture upright; a quad turned or mirrored on screen goes as two separate triangles instead.
     bool upright = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
                    v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
                    v[0].position.x < v[1].position.x && v[0].position.y > v[3].position.y;
+    // Whole-pixel source rectangles of upright quads go as plain copies, the software renderer's fast path.
+    bool wholePixels = s.getMinX() == std::floor(s.getMinX()) && s.getMinY() == std::floor(s.getMinY()) &&
+                       s.size.width == std::floor(s.size.width) && s.size.height == std::floor(s.size.height);
+    if (upright && _software && wholePixels) {
+        SDL_SetTextureColorMod(t->sdlTexture(), color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(t->sdlTexture(), color.a);
+        SDL_Rect src{static_cast<int>(s.getMinX()), static_cast<int>(s.getMinY()), static_cast<int>(s.size.width),
+                     static_cast<int>(s.size.height)};
+        SDL_FRect dst{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
+                      v[1].position.y - v[3].position.y};
+        SDL_RenderCopyF(_renderer, t->sdlTexture(), &src, &dst);
+        ++_drawCalls;
+        return;
+    }
     if (upright || !_software) {
         SDL_RenderGeometry(_renderer, t->sdlTexture(), v, 4, indices, 6);
         ++_drawCalls;
