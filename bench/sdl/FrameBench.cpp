@@ -39,7 +39,8 @@ std::string digitFont(const std::string& folder) {
     fnt << "info face=\"Digits\" size=32\ncommon lineHeight=36 base=30 scaleW=256 scaleH=32 pages=1\n"
            "page id=0 file=\"digits.png\"\nchars count=11\n";
     for (int d = 0; d < 10; ++d)
-        fnt << "char id=" << 48 + d << " x=" << d * 20 << " y=0 width=18 height=28 xoffset=1 yoffset=4 xadvance=20\n";
+        fnt << "char id=" << 48 + d << " x=" << d * 20
+            << " y=0 width=18 height=28 xoffset=1 yoffset=4 xadvance=20\n";
     fnt << "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10\n";
     picture(folder + "digits.png", 256, 32, false);
     return folder + "digits.fnt";

@@ -355,8 +355,8 @@ void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
     if (upright && _software && wholePixels) {
         SDL_SetTextureColorMod(t->sdlTexture(), color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(t->sdlTexture(), color.a);
-        SDL_Rect src{static_cast<int>(s.getMinX()), static_cast<int>(s.getMinY()), static_cast<int>(s.size.width),
-                     static_cast<int>(s.size.height)};
+        SDL_Rect src{static_cast<int>(s.getMinX()), static_cast<int>(s.getMinY()),
+                     static_cast<int>(s.size.width), static_cast<int>(s.size.height)};
         SDL_FRect dst{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
                       v[1].position.y - v[3].position.y};
         SDL_RenderCopyF(_renderer, t->sdlTexture(), &src, &dst);
