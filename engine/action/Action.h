@@ -30,6 +30,9 @@ public:
 protected:
     Action() = default;
 
+    friend class ActionManager;
+    // The ActionManager frame in which the action was added; it is first stepped in the next one.
+    unsigned long _addedInFrame = 0;
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;

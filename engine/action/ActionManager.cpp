@@ -36,6 +36,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element = &_elements.back();
     }
     action->retain();
+    action->_addedInFrame = _frame;
     element->actions.push_back(action);
     action->startWithTarget(target);
 }
@@ -152,6 +153,8 @@ void ActionManager::update(float dt) {
             if (!e || e->paused)
                 break;
             if (std::find(e->actions.begin(), e->actions.end(), action.get()) == e->actions.end())
+                continue;
+            if (action->_addedInFrame == _frame && _frame != 0)
                 continue;
             action->step(dt);
             e = find(rawTarget);

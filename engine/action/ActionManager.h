@@ -31,6 +31,9 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
 
+    // Starts a frame: actions added from now on (by timers of this frame, say) wait for the next
+    // update, so their time starts when they were added. Director::step calls it first.
+    void beginFrame() { ++_frame; }
     void update(float dt);
 
 private:
@@ -45,6 +48,7 @@ private:
     void dropIfEmpty(const Node* target);
 
     std::vector<Element> _elements;
+    unsigned long _frame = 0;
 };
 
 } // namespace engine

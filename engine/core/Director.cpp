@@ -218,6 +218,7 @@ Vec2 Director::convertToView(const Vec2& design) const {
 
 void Director::step(float dt) {
     _deltaTime = dt;
+    _actionManager.beginFrame();
     _scheduler.update(dt);
     _actionManager.update(dt * _scheduler.getTimeScale());
     drawScene();

@@ -36,6 +36,16 @@ TEST_F(ActionTest, AMoveEndsOnTheFrameItsDurationIsReached) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "done on the twelfth frame, not a frame late";
 }
 
+TEST_F(ActionTest, AnActionStartedByATimerCountsFromTheTimersFrame) {
+    node->scheduleOnce([&](float) { node->runAction(MoveBy::create(0.2f, Vec2(100, 0))); }, 0.1f, "start");
+    director()->step(0.1f);
+    EXPECT_EQ(node->getPositionX(), 0.0f) << "no time of its starting frame is counted";
+    director()->step(0.1f);
+    EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-3f);
+    director()->step(0.1f);
+    EXPECT_EQ(node->getPositionX(), 100.0f);
+}
+
 TEST_F(ActionTest, SequencesCarryLeftoverTimeIntoTheNextAction) {
     node->runAction(
         Sequence::create(MoveBy::create(0.25f, Vec2(100, 0)), MoveBy::create(0.25f, Vec2(0, 100)), nullptr));
