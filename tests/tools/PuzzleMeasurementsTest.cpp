@@ -232,21 +232,23 @@ TEST(PuzzleMeasurementsTest, FindsExactlyThePicturesWithTheSameCluesOnTinyGrids)
         int total = 1;
         for (int i = 0; i < cells; ++i)
             total *= base;
+        // Every picture of the grid with its clues, worked out once.
         std::vector<Matrix> all;
+        std::vector<std::pair<std::vector<Clue>, std::vector<Clue>>> clues;
         for (int code = 0; code < total; ++code) {
             Matrix picture(MatrixSize{grid.rows, grid.columns});
             for (int i = 0, rest = code; i < cells; ++i, rest /= base)
                 picture[i / grid.columns][i % grid.columns] = grid.values[rest % base];
+            clues.emplace_back(cluesOf(picture.getAllRows()), cluesOf(picture.getAllColumns()));
             all.push_back(picture);
         }
         for (int trial = 0; trial < 40; ++trial) {
-            const Matrix& picture = all[std::uniform_int_distribution<int>(0, total - 1)(random)];
-            const auto rowClues = cluesOf(picture.getAllRows());
-            const auto columnClues = cluesOf(picture.getAllColumns());
+            const int chosen = std::uniform_int_distribution<int>(0, total - 1)(random);
+            const Matrix& picture = all[chosen];
             std::vector<Matrix> expected;
-            for (const Matrix& other : all)
-                if (cluesOf(other.getAllRows()) == rowClues && cluesOf(other.getAllColumns()) == columnClues)
-                    expected.push_back(withCrosses(other));
+            for (int other = 0; other < total; ++other)
+                if (clues[other] == clues[chosen])
+                    expected.push_back(withCrosses(all[other]));
             MessageCapture capture;
             PuzzleMeasurements measurement(puzzleOf(picture));
             measurement.solve();
