@@ -117,12 +117,20 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     ++sceneGraphVersion;
-    if (_running) {
+    RefPtr<Node> keep(child);
+    if (_running && child->_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup)
         child->cleanup();
+    // The hooks may have changed the children; find the child again.
+    if (index >= _children.size() || _children[index] != child) {
+        auto it = std::find(_children.begin(), _children.end(), child);
+        if (it == _children.end() || child->_parent != this)
+            return;
+        index = static_cast<std::size_t>(it - _children.begin());
+    }
     child->_parent = nullptr;
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->updateDisplayedOpacity(255);

@@ -291,3 +291,42 @@ TEST_F(NodeTest, ChildLookupAndRemovalReleaseChildren) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
     parent->release();
 }
+
+namespace {
+// Removes a sibling, and then itself, while it leaves the stage.
+class ChaoticNode : public Node {
+public:
+    static ChaoticNode* create() {
+        auto* n = new ChaoticNode();
+        n->autorelease();
+        return n;
+    }
+    void onExit() override {
+        Node::onExit();
+        if (sibling)
+            sibling->removeFromParent();
+        removeFromParent();
+    }
+    Node* sibling = nullptr;
+};
+} // namespace
+
+TEST_F(NodeTest, HooksThatRemoveNodesWhileTheyLeaveAreSafe) {
+    Scene* scene = Scene::create();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    ChaoticNode* chaotic = ChaoticNode::create();
+    Node* sibling = Node::create();
+    chaotic->sibling = sibling;
+    parent->addChild(Node::create());
+    parent->addChild(sibling);
+    // Removed first (from the back); it takes the sibling before it, then itself, with it.
+    parent->addChild(chaotic);
+    director()->runWithScene(scene);
+    director()->step(0.0f);
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    scene->addChild(chaotic = ChaoticNode::create());
+    chaotic->removeFromParent();
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
