@@ -148,8 +148,17 @@ void Director::setNextScene() {
     auto* nextTransition = dynamic_cast<TransitionScene*>(next);
     // The incoming scene of a finished transition has entered already.
     bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
-    if (runningTransition && !alreadyEntered)
+    if (runningTransition && !alreadyEntered) {
+        // Cut short by another change: the scene it was bringing in takes its place on the stack.
         runningTransition->abort();
+        for (Scene*& scene : _sceneStack) {
+            if (scene == runningTransition) {
+                runningTransition->getInScene()->retain();
+                scene->release();
+                scene = runningTransition->getInScene();
+            }
+        }
+    }
     if (nextTransition)
         nextTransition->setCleanupOutScene(_sendCleanupToScene);
     if (_runningScene && (!nextTransition || runningTransition)) {

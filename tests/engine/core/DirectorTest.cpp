@@ -189,6 +189,26 @@ TEST_F(DirectorTest, PushAndPopWithAFadeKeepTheSceneBelow) {
     EXPECT_TRUE(root->isVisible());
 }
 
+TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
+    director()->runWithScene(LoggingScene::create("A", &log));
+    director()->step(0.0f);
+    Scene* faded = LoggingScene::create("B", &log);
+    director()->replaceSceneWithFade(faded, 1.0f);
+    director()->step(0.1f);
+    log.clear();
+    director()->pushScene(LoggingScene::create("C", &log));
+    director()->step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A.exit", "B.exitStart", "B.exit", "C.enter", "C.enterDone"}));
+    EXPECT_FALSE(director()->isInTransition());
+
+    log.clear();
+    director()->popScene();
+    director()->step(0.1f);
+    EXPECT_EQ(director()->getRunningScene(), faded) << "the scene being faded in is what lies under";
+    EXPECT_EQ(log, (std::vector<std::string>{"C.exitStart", "C.exit", "B.enter", "B.enterDone"}));
+    EXPECT_TRUE(faded->isVisible());
+}
+
 TEST_F(DirectorTest, TearingDownNestedScenesFreesEverything) {
     std::size_t live = Ref::liveObjectCount();
     {
