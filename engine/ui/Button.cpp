@@ -48,7 +48,7 @@ bool Button::init(const std::string& normalImage, const std::string& selectedIma
     _buttonDisabledRenderer = Scale9Sprite::create();
     for (Scale9Sprite* renderer : {_buttonNormalRenderer, _buttonClickedRenderer, _buttonDisabledRenderer}) {
         renderer->setScale9Enabled(false);
-        Node::addChild(renderer, kRendererZ);
+        insertChild(renderer, kRendererZ);
     }
     _buttonClickedRenderer->setVisible(false);
     _buttonDisabledRenderer->setVisible(false);
@@ -225,7 +225,7 @@ Label* Button::getTitleRenderer() {
         _titleRenderer = Label::create();
         _titleRenderer->setAnchorPoint(Vec2(0.5f, 0.5f));
         _titleRenderer->setFontSize(14.0f);
-        Node::addChild(_titleRenderer, kTitleZ);
+        insertChild(_titleRenderer, kTitleZ);
         updateLayout();
     }
     return _titleRenderer;

@@ -128,8 +128,8 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, const std::strin
     _caret->setIgnoreAnchorPointForPosition(true);
     _caret->setVisible(false);
     _clip->addChild(_caret);
-    Node::addChild(_background, -1);
-    Node::addChild(_clip, 0);
+    insertChild(_background, -1);
+    insertChild(_clip, 0);
     setTouchEnabled(true);
     setContentSize(size);
     updateDisplay();

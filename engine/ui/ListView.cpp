@@ -116,18 +116,9 @@ void ListView::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void ListView::onInnerChildRemoved(Node* child) {
     auto it = std::find(_items.begin(), _items.end(), child);
-    if (it != _items.end())
-        _items.erase(it);
-    _layoutDirty = true;
-}
-
-void ListView::removeChild(Node* child, bool cleanup) {
-    ScrollView::removeChild(child, cleanup);
-    doLayout();
-}
-
-void ListView::removeAllChildren() {
-    ScrollView::removeAllChildren();
+    if (it == _items.end())
+        return;
+    _items.erase(it);
     doLayout();
 }
 

@@ -50,8 +50,6 @@ public:
     void addChild(Node* child, int localZOrder) override;
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
-    void removeChild(Node* child, bool cleanup = true) override;
-    void removeAllChildren() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform,
                std::uint32_t parentFlags) override;
 

@@ -70,13 +70,13 @@ bool ScrollView::init() {
     _innerContainer = InnerContainer::create(this);
     _innerContainer->setAnchorPoint(Vec2::ZERO);
     _innerContainer->setCascadeColorEnabled(true);
-    Node::addChild(_innerContainer, 0);
+    insertChild(_innerContainer, 0);
     for (LayerColor** bar : {&_verticalBar, &_horizontalBar}) {
         *bar = LayerColor::create(Color4B(kScrollBarColor, 255), 0, 0);
         (*bar)->setIgnoreAnchorPointForPosition(true);
         (*bar)->setOpacity(kScrollBarOpacity);
         (*bar)->setVisible(false);
-        Node::addChild(*bar, kScrollBarZ);
+        insertChild(*bar, kScrollBarZ);
     }
     setTouchEnabled(true);
     scheduleUpdate();

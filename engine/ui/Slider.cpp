@@ -58,9 +58,9 @@ bool Slider::init() {
     _slidBallRenderer->addChild(_slidBallNormalRenderer);
     _slidBallRenderer->addChild(_slidBallPressedRenderer);
     _slidBallRenderer->addChild(_slidBallDisabledRenderer);
-    Node::addChild(_barRenderer, -3);
-    Node::addChild(_progressBarRenderer, -2);
-    Node::addChild(_slidBallRenderer, -1);
+    insertChild(_barRenderer, -3);
+    insertChild(_progressBarRenderer, -2);
+    insertChild(_slidBallRenderer, -1);
     setTouchEnabled(true);
     return true;
 }

@@ -167,6 +167,9 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     if (_propagateTouchEvents)
         propagateTouchEvent(TouchEventType::ENDED, this, touch);
+    // The finger may lift somewhere the last move did not report.
+    if (_highlight && !(hitTest(_touchEndPosition) && isClippingParentContainsPoint(_touchEndPosition)))
+        setHighlighted(false);
     bool highlighted = _highlight;
     setHighlighted(false);
     if (highlighted)
