@@ -57,8 +57,12 @@ bool LineSolver::prepare(const LineRun* runs, int runCount, const CellMask* cell
     _slack = slack;
 
     ensureSize(_masks, static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        _masks[i] = cells[static_cast<std::ptrdiff_t>(i) * stride];
+    ensureSize(_canEmpty, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
+        _masks[i] = mask;
+        _canEmpty[i] = static_cast<std::uint8_t>(mask & EMPTY_CELL_BIT);
+    }
 
     // Table rows: j runs placed, prefix lengths from the earliest end of run j - 1 to the latest start
     // of run j (the whole line after the last run).
@@ -80,15 +84,17 @@ bool LineSolver::prepare(const LineRun* runs, int runCount, const CellMask* cell
     ensureSize(_place, static_cast<std::size_t>(k) * (static_cast<std::size_t>(slack) + 1));
     for (int j = 0; j < k; ++j) {
         _placeOffset[j] = j * (slack + 1);
-        const CellMask bit = colourSlotBit(runs[j].slot);
+        const int slot = runs[j].slot;
         const int count = runs[j].count;
         const int first = _minStart[j];
-        std::uint8_t* place = _place.data() + _placeOffset[j];
+        std::uint8_t* place = _place.data() + _placeOffset[j] - (first + count - 1);
+        // The number of cells up to p that allow the colour without a break.
         int allowed = 0;
-        for (int p = first; p < first + slack + count; ++p) {
-            allowed = (_masks[p] & bit) ? allowed + 1 : 0;
-            if (p >= first + count - 1)
-                place[p - count + 1 - first] = allowed >= count;
+        for (int p = first; p < first + count - 1; ++p)
+            allowed = (allowed + 1) & -static_cast<int>((_masks[p] >> slot) & 1);
+        for (int p = first + count - 1; p < first + slack + count; ++p) {
+            allowed = (allowed + 1) & -static_cast<int>((_masks[p] >> slot) & 1);
+            place[p] = allowed >= count;
         }
     }
 
@@ -103,22 +109,22 @@ bool LineSolver::prepare(const LineRun* runs, int runCount, const CellMask* cell
         } else {
             const LineRun& run = runs[j - 1];
             const int first = _minStart[j - 1];
-            const bool sameAsBefore = j > 1 && runs[j - 2].slot == run.slot;
-            const std::uint8_t* place = _place.data() + _placeOffset[j - 1];
+            const std::uint8_t mayTouch = !(j > 1 && runs[j - 2].slot == run.slot);
+            const std::uint8_t* place = _place.data() + _placeOffset[j - 1] - first;
             const std::uint8_t* prevEmpty = _endsEmpty.data() + _offset[j - 1] - _low[j - 1];
             const std::uint8_t* prevRun = _endsRun.data() + _offset[j - 1] - _low[j - 1];
-            for (int i = low; i <= high; ++i) {
+            // Run j - 1 ends at i when it starts at s = i - count, inside its window.
+            const int lastEnd = std::min(high, first + slack + run.count);
+            for (int i = low; i <= lastEnd; ++i) {
                 const int s = i - run.count;
-                bool ok = false;
-                if (s <= first + slack)
-                    ok = place[s - first] && (prevEmpty[s] || (prevRun[s] && !sameAsBefore));
-                endsRun[i - low] = ok;
+                endsRun[i - low] = place[s] & (prevEmpty[s] | (prevRun[s] & mayTouch));
             }
+            for (int i = lastEnd + 1; i <= high; ++i)
+                endsRun[i - low] = 0;
         }
         endsEmpty[0] = j == 0;
         for (int i = low + 1; i <= high; ++i)
-            endsEmpty[i - low] =
-                (_masks[i - 1] & EMPTY_CELL_BIT) && (endsEmpty[i - 1 - low] || endsRun[i - 1 - low]);
+            endsEmpty[i - low] = _canEmpty[i - 1] & (endsEmpty[i - 1 - low] | endsRun[i - 1 - low]);
     }
     const int last = _offset[k] + (n - _low[k]);
     return _endsEmpty[last] || _endsRun[last];
@@ -141,23 +147,20 @@ void LineSolver::fillBackward() {
         } else {
             const LineRun& run = _runs[j];
             const int first = _minStart[j];
-            const bool sameAsNext = j + 1 < k && _runs[j + 1].slot == run.slot;
-            const std::uint8_t* place = _place.data() + _placeOffset[j];
-            const std::uint8_t* nextEmpty = _startsEmpty.data() + _offset[j + 1] - _low[j + 1];
-            const std::uint8_t* nextRun = _startsRun.data() + _offset[j + 1] - _low[j + 1];
-            for (int i = low; i <= high; ++i) {
-                bool ok = false;
-                if (i >= first) {
-                    const int e = i + run.count;
-                    ok = place[i - first] && (nextEmpty[e] || (nextRun[e] && !sameAsNext));
-                }
-                startsRun[i] = ok;
-            }
+            const std::uint8_t mayTouch = !(j + 1 < k && _runs[j + 1].slot == run.slot);
+            const std::uint8_t* place = _place.data() + _placeOffset[j] - first;
+            const std::uint8_t* nextEmpty = _startsEmpty.data() + _offset[j + 1] - _low[j + 1] + run.count;
+            const std::uint8_t* nextRun = _startsRun.data() + _offset[j + 1] - _low[j + 1] + run.count;
+            // Run j can start at i only inside its window, which begins at `first` (after a gap).
+            for (int i = low; i < first; ++i)
+                startsRun[i] = 0;
+            for (int i = first; i <= high; ++i)
+                startsRun[i] = place[i] & (nextEmpty[i] | (nextRun[i] & mayTouch));
         }
         // Past the latest start of run j nothing fits but the end of the line itself.
         startsEmpty[high] = high == n;
         for (int i = high - 1; i >= low; --i)
-            startsEmpty[i] = (_masks[i] & EMPTY_CELL_BIT) && (startsEmpty[i + 1] || startsRun[i + 1]);
+            startsEmpty[i] = _canEmpty[i] & (startsEmpty[i + 1] | startsRun[i + 1]);
     }
 }
 
@@ -173,8 +176,7 @@ LineStatus LineSolver::mark(CellMask* cells, int stride) {
         const std::uint8_t* startsEmpty = _startsEmpty.data() + _offset[j] - _low[j];
         const std::uint8_t* startsRun = _startsRun.data() + _offset[j] - _low[j];
         for (int i = _low[j] + 1; i <= _high[j]; ++i)
-            if (endsEmpty[i] && (startsEmpty[i] || startsRun[i]))
-                _result[i - 1] |= EMPTY_CELL_BIT;
+            _result[i - 1] |= static_cast<CellMask>(endsEmpty[i] & (startsEmpty[i] | startsRun[i]));
     }
     // Run j may cover [s, s + count) when the runs before it fit before s and the rest after it.
     for (int j = 0; j < k; ++j) {

@@ -59,6 +59,7 @@ private:
     int _length = 0;
     int _slack = 0;
     std::vector<CellMask> _masks;
+    std::vector<std::uint8_t> _canEmpty;
     // Run j starts somewhere in [_minStart[j], _minStart[j] + slack].
     std::vector<int> _minStart;
     // For j runs placed (0 to runCount), the table row covers the prefix lengths [_low[j], _high[j]]
