@@ -170,9 +170,26 @@ void Button::zoom(Node* node, float scale) {
     node->runAction(action);
 }
 
+void Button::updateDisplayedColor(const Color3B& parentColor) {
+    Widget::updateDisplayedColor(parentColor);
+    updateRendererColors();
+}
+
+void Button::updateRendererColors() {
+    if (!_buttonNormalRenderer)
+        return;
+    // With cascading on, the pictures already take the colour through the scene graph.
+    Color3B c = _cascadeColorEnabled ? Color3B::WHITE : _displayedColor;
+    auto grey = [](std::uint8_t v) { return static_cast<std::uint8_t>((v * kDisabledGrey.r + 127) / 255); };
+    _buttonNormalRenderer->setColor(_normalGreyed ? Color3B(grey(c.r), grey(c.g), grey(c.b)) : c);
+    _buttonClickedRenderer->setColor(c);
+    _buttonDisabledRenderer->setColor(c);
+}
+
 void Button::onPressStateChangedToNormal() {
     _buttonNormalRenderer->setVisible(true);
-    _buttonNormalRenderer->setColor(Color3B::WHITE);
+    _normalGreyed = false;
+    updateRendererColors();
     _buttonClickedRenderer->setVisible(false);
     _buttonDisabledRenderer->setVisible(false);
     _buttonClickedRenderer->stopActionByTag(kZoomActionTag);
@@ -183,7 +200,8 @@ void Button::onPressStateChangedToNormal() {
 
 void Button::onPressStateChangedToPressed() {
     _buttonDisabledRenderer->setVisible(false);
-    _buttonNormalRenderer->setColor(Color3B::WHITE);
+    _normalGreyed = false;
+    updateRendererColors();
     if (_pressedTextureLoaded) {
         _buttonNormalRenderer->setVisible(false);
         _buttonClickedRenderer->setVisible(true);
@@ -210,14 +228,10 @@ void Button::onPressStateChangedToDisabled() {
             node->setScale(1.0f);
         }
     }
-    if (_disabledTextureLoaded) {
-        _buttonNormalRenderer->setVisible(false);
-        _buttonDisabledRenderer->setVisible(true);
-    } else {
-        _buttonNormalRenderer->setVisible(true);
-        _buttonNormalRenderer->setColor(kDisabledGrey);
-        _buttonDisabledRenderer->setVisible(false);
-    }
+    _normalGreyed = !_disabledTextureLoaded;
+    updateRendererColors();
+    _buttonNormalRenderer->setVisible(!_disabledTextureLoaded);
+    _buttonDisabledRenderer->setVisible(_disabledTextureLoaded);
 }
 
 Label* Button::getTitleRenderer() {

@@ -14,7 +14,8 @@ class Scale9Sprite;
 // after that the pictures stretch to the button's size (whole, or nine-sliced when enabled). An empty
 // picture name shows no picture. While pressed, the pressed picture shows when there is one; the shown
 // picture and the title zoom to 1 + zoom scale when the pressed action is enabled, and always when there
-// is no pressed picture. Disabled shows the disabled picture, or the normal one greyed. The look hooks
+// is no pressed picture. Disabled shows the disabled picture, or the normal one greyed. The button's colour
+// tints its pictures (not the title and not children added by others). The look hooks
 // (onPressStateChangedTo…) are virtual: subclasses call the base and add their own look.
 class Button : public Widget {
 public:
@@ -78,6 +79,7 @@ public:
     Scale9Sprite* getRendererDisabled() const { return _buttonDisabledRenderer; }
 
     void setContentSize(const Size& size) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
 
 protected:
     Button() = default;
@@ -92,6 +94,8 @@ protected:
     void loadInto(Scale9Sprite* renderer, const std::string& name, TextureResType texType,
                   const Rect& capInsets, bool& loaded);
     void applyInsets(Scale9Sprite* renderer, const Rect& capInsets);
+    // The pictures take the displayed colour (the normal one greyed while it stands in when disabled).
+    void updateRendererColors();
 
     Scale9Sprite* _buttonNormalRenderer = nullptr;
     Scale9Sprite* _buttonClickedRenderer = nullptr;
@@ -100,6 +104,7 @@ protected:
     bool _normalTextureLoaded = false;
     bool _pressedTextureLoaded = false;
     bool _disabledTextureLoaded = false;
+    bool _normalGreyed = false;
     bool _scale9Enabled = false;
     bool _ignoreSize = true;
     bool _pressedActionEnabled = false;

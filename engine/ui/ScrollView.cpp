@@ -69,7 +69,6 @@ bool ScrollView::init() {
     setAnchorPoint(Vec2::ZERO);
     _innerContainer = InnerContainer::create(this);
     _innerContainer->setAnchorPoint(Vec2::ZERO);
-    _innerContainer->setCascadeColorEnabled(true);
     insertChild(_innerContainer, 0);
     for (LayerColor** bar : {&_verticalBar, &_horizontalBar}) {
         *bar = LayerColor::create(Color4B(kScrollBarColor, 255), 0, 0);

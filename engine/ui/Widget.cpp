@@ -21,7 +21,6 @@ bool Widget::init() {
     if (!Node::init())
         return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setCascadeColorEnabled(true);
     setCascadeOpacityEnabled(true);
     _brightStyle = BrightStyle::NORMAL;
     return true;

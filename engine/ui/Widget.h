@@ -18,7 +18,8 @@ enum class TextureResType { LOCAL, PLIST };
 // point off. It is highlighted while the finger stays inside. Lifting the finger inside fires ENDED (and
 // the click listener); lifting it outside, or the touch being cancelled, fires CANCELLED. Its touch
 // listener sits at the widget's scene-graph priority and swallows claimed touches unless told otherwise;
-// pausing the node (Node::pause) pauses it. Colour and opacity cascade to the children.
+// pausing the node (Node::pause) pauses it. Opacity cascades to the children; colour does not (a widget
+// that tints its own pictures, like the button, does so itself, and children keep their own colours).
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELLED };

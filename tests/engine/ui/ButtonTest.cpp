@@ -264,9 +264,26 @@ TEST_F(ButtonTest, DisabledLookUsesTheDisabledPictureOrGreysTheNormalOne) {
     EXPECT_FALSE(button->getRendererNormal()->isVisible());
     button->loadTextureDisabled("");
     EXPECT_TRUE(button->getRendererNormal()->isVisible());
-    EXPECT_NE(button->getRendererNormal()->getColor(), Color3B::WHITE);
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B(166, 166, 166));
     button->setEnabled(true);
-    EXPECT_EQ(button->getRendererNormal()->getColor(), Color3B::WHITE);
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B::WHITE);
+}
+
+TEST_F(ButtonTest, ColourTintsThePicturesButNotTheTitleOrOtherChildren) {
+    Button* button = makeButton();
+    button->setTitleText("Play");
+    Node* icon = Node::create();
+    button->addChild(icon);
+    button->setColor(Color3B(200, 100, 50));
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B(200, 100, 50));
+    EXPECT_EQ(button->getRendererClicked()->getDisplayedColor(), Color3B(200, 100, 50));
+    EXPECT_EQ(button->getTitleRenderer()->getDisplayedColor(), Color3B::WHITE);
+    EXPECT_EQ(icon->getDisplayedColor(), Color3B::WHITE);
+    button->loadTextureDisabled("");
+    button->setEnabled(false);
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B(130, 65, 33)) << "tinted and greyed";
+    button->setEnabled(true);
+    EXPECT_EQ(button->getRendererNormal()->getDisplayedColor(), Color3B(200, 100, 50));
 }
 
 TEST_F(ButtonTest, SizeFollowsThePictureUntilSetAndThenStretchesIt) {
