@@ -13,6 +13,7 @@ public:
     static LayerGradient* create();
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction);
+    using LayerColor::initWithColor;
     virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction);
     bool init() override;
 

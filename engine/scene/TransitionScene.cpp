@@ -44,10 +44,6 @@ void TransitionScene::onEnter() {
     _inScene->onEnter();
 }
 
-void TransitionScene::onEnterTransitionDidFinish() {
-    Scene::onEnterTransitionDidFinish();
-}
-
 void TransitionScene::onExit() {
     Scene::onExit();
     getEventDispatcher()->setTouchDispatchEnabled(true);
@@ -113,7 +109,6 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
     if (!TransitionScene::initWithDuration(duration, scene))
         return false;
-    _color = color;
     _layer = LayerColor::create(Color4B(color, 0));
     addChild(_layer, 1);
     return true;

@@ -18,7 +18,6 @@ public:
     float getDuration() const { return _duration; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
     void onExit() override;
     // Whether the outgoing scene leaves for good (replaced or popped) rather than staying on the stack.
     void setCleanupOutScene(bool cleanup) { _cleanupOutScene = cleanup; }
@@ -54,7 +53,6 @@ protected:
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
 
 private:
-    Color3B _color;
     LayerColor* _layer = nullptr;
 };
 
