@@ -53,6 +53,7 @@ struct Fixture {
 
     Fixture() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(SDL_GetError());
         window = SDL_CreateWindow("bench", 0, 0, 640, 960, 0);

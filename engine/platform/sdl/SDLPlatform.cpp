@@ -151,8 +151,11 @@ bool SDLPlatform::openWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (_options.headless)
+    if (_options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The offscreen window keeps its pixels in memory; no OpenGL stack is started to show them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("SDL: cannot start video: %s", SDL_GetError());
         return false;

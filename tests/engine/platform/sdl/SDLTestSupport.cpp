@@ -33,6 +33,7 @@ struct Context {
 
     Context() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG);
