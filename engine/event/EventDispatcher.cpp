@@ -212,7 +212,7 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(int type, const std
                 return za > zb;
             if (a.second != b.second)
                 return a.second > b.second;
-            return a.first->_order > b.first->_order;
+            return a.first->_order < b.first->_order;
         });
         graph.clear();
         for (auto& r : ranked)

@@ -23,10 +23,10 @@ class Touch;
 
 // Order within each kind of listener: fixed priorities below 0 (lowest first), then scene-graph listeners
 // from the node drawn last to the node drawn first, then fixed priorities of 0 and above (lowest first);
-// equal fixed priorities in the order they were added. Touches go to one-by-one listeners first, then the
-// touches nobody swallowed go to all-at-once listeners. Listeners whose node is not running or is paused
-// are skipped. Listeners may be added and removed from inside a handler: a removed listener is not called
-// again, an added one starts with the next event.
+// equal fixed priorities, and listeners of one node, in the order they were added. Touches go to one-by-one
+// listeners first, then the touches nobody swallowed go to all-at-once listeners. Listeners whose node is not
+// running or is paused are skipped. Listeners may be added and removed from inside a handler: a removed
+// listener is not called again, an added one starts with the next event.
 class EventDispatcher {
 public:
     EventDispatcher() = default;

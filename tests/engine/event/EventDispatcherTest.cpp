@@ -88,21 +88,22 @@ TEST_F(EventDispatcherTest, OrderIsNegativeFixedThenSceneGraphFromTopThenPositiv
     dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("bottom", false, false), bottom);
     dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("nested", false, false), nestedOnBottom);
     dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("top", false, false), top);
+    dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("top2", false, false), top);
     dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("global", false, false), globallyFirst);
     dispatcher->addEventListenerWithFixedPriority(allAtOnce("all3"), 3);
     dispatcher->addEventListenerWithSceneGraphPriority(allAtOnce("allTop"), top);
     down(0);
     EXPECT_EQ(log, (std::vector<std::string>{"n5.began0", "n1.began0", "global.began0", "top.began0",
-                                             "nested.began0", "bottom.began0", "p1.began0", "p3.began0",
-                                             "allTop.began0", "all3.began0"}));
+                                             "top2.began0", "nested.began0", "bottom.began0", "p1.began0",
+                                             "p3.began0", "allTop.began0", "all3.began0"}));
 
     up(0);
     log.clear();
     top->setLocalZOrder(-10);
     down(1);
     EXPECT_EQ(log, (std::vector<std::string>{"n5.began1", "n1.began1", "global.began1", "nested.began1",
-                                             "bottom.began1", "top.began1", "p1.began1", "p3.began1",
-                                             "allTop.began1", "all3.began1"}))
+                                             "bottom.began1", "top.began1", "top2.began1", "p1.began1",
+                                             "p3.began1", "allTop.began1", "all3.began1"}))
         << "a reordered node is asked in its new place";
 }
 
