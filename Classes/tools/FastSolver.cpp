@@ -27,6 +27,10 @@ struct GridLine {
     int length;
 };
 
+// The plain search that looks for two solutions before probing starts may solve this many lines per
+// line of the puzzle.
+constexpr long QUICK_SEARCH_LINES_PER_LINE = 20;
+
 class Search {
 public:
     Search(const PuzzleClues& clues, const std::vector<int>& colours, double timeoutSeconds)
@@ -62,20 +66,27 @@ public:
         bool consistent = propagate(root);
         if (!_timedOut && consistent && solved(root)) {
             result.lineSolvable = true;
-            _solutions.push_back(root);
+            recordSolution(root);
         } else if (!_timedOut && consistent) {
-            searchFrom(std::move(root));
+            // Puzzles with several solutions usually show two after a few plain guesses, which costs
+            // far less than probing; the solutions found are real, so the full search keeps them.
+            searchFrom(root, false, QUICK_SEARCH_LINES_PER_LINE * static_cast<long>(_lines.size()));
+            if (!enough()) {
+                _guessesBeforeFullSearch = _guesses;
+                _probesBeforeFullSearch = _probes;
+                searchFrom(std::move(root), true, 0);
+            }
         }
 
         result.lineSolves = _lineSolves;
         result.probes = _probes;
         result.probeDeductions = _probeDeductions;
-        result.guesses = _guesses;
+        result.guesses = _guesses - _guessesBeforeFullSearch;
         result.nodes = _nodes;
         result.maxDepth = _maxDepth;
-        if (_guesses > 0) {
+        if (_guesses > _guessesBeforeFullSearch) {
             result.difficulty = SolveDifficulty::Search;
-        } else if (_probes > 0) {
+        } else if (_probes > _probesBeforeFullSearch) {
             result.difficulty = SolveDifficulty::Probing;
         } else {
             result.difficulty = SolveDifficulty::LineLogic;
@@ -192,10 +203,25 @@ private:
         return true;
     }
 
-    // For every undecided cell, tries each of its values with line logic and keeps only what the
-    // trials that survive allow; repeats until a full pass learns nothing. False on a contradiction.
-    bool probe(std::vector<Mask>& cells) {
+    // Keeps a picture that line logic reached with every cell decided: it is a solution.
+    void recordSolution(const std::vector<Mask>& cells) {
+        if (std::find(_solutions.begin(), _solutions.end(), cells) == _solutions.end()) {
+            _solutions.push_back(cells);
+        }
+    }
+
+    bool enough() const { return _solutions.size() >= 2 || _timedOut; }
+
+    // For every undecided cell of the focus lines (all lines when there is no focus), tries each of
+    // its values with line logic and keeps only what the trials that survive allow. Passes repeat on
+    // the lines that the previous pass narrowed until one learns nothing; probing any set of cells is
+    // sound, so leaving out the lines nothing happened to only saves time. A trial that decides every
+    // cell is a solution and is recorded. False on a contradiction, or when two solutions are known or
+    // time ran out.
+    bool probe(std::vector<Mask>& cells, const std::vector<char>* focus) {
         const size_t count = cells.size();
+        std::vector<char> current = focus ? *focus : std::vector<char>(_lines.size(), 1);
+        std::vector<char> next(_lines.size(), 0);
         std::vector<Mask> trial;
         std::vector<Mask> allowed;
         bool learnt = true;
@@ -203,7 +229,7 @@ private:
             learnt = false;
             for (size_t p = 0; p < count; ++p) {
                 const Mask values = cells[p];
-                if (!(values & (values - 1))) {
+                if (!(values & (values - 1)) || (!current[p / _columns] && !current[_rows + p % _columns])) {
                     continue;
                 }
                 allowed.assign(count, 0);
@@ -218,8 +244,11 @@ private:
                         for (size_t i = 0; i < count; ++i) {
                             allowed[i] |= trial[i];
                         }
+                        if (solved(trial)) {
+                            recordSolution(trial);
+                        }
                     }
-                    if (_timedOut) {
+                    if (enough()) {
                         return false;
                     }
                 }
@@ -233,6 +262,8 @@ private:
                         ++_probeDeductions;
                         enqueueCell(static_cast<int>(i));
                         learnt = true;
+                        next[i / _columns] = 1;
+                        next[_rows + i % _columns] = 1;
                     }
                 }
                 if (!propagate(cells)) {
@@ -242,6 +273,8 @@ private:
                     return true;
                 }
             }
+            current.swap(next);
+            std::fill(next.begin(), next.end(), 0);
         }
         return true;
     }
@@ -274,14 +307,17 @@ private:
         return best;
     }
 
-    // Probes a node whose line logic is done, records it when solved, or opens a guess on it.
-    void visit(std::vector<Mask> cells, std::vector<Frame>& stack) {
+    // Probes a node whose line logic is done (unless probing is off), records it when solved, or opens
+    // a guess on it. Below the root only the lines the last guess changed are probed: elsewhere probing
+    // learnt all it could at the parent already, bar what the change lets it learn through those lines.
+    void visit(std::vector<Mask> cells, std::vector<Frame>& stack, const std::vector<char>* focus,
+               bool probing) {
         ++_nodes;
-        if (!probe(cells)) {
+        if (probing && !probe(cells, focus)) {
             return;
         }
         if (solved(cells)) {
-            _solutions.push_back(std::move(cells));
+            recordSolution(cells);
             return;
         }
         const int cell = branchCell(cells);
@@ -291,27 +327,43 @@ private:
         _maxDepth = std::max(_maxDepth, static_cast<int>(stack.size()));
     }
 
-    void searchFrom(std::vector<Mask> root) {
+    // Depth-first search from a node whose line logic is done, until two solutions are known, time
+    // runs out, the search is complete, or (when lineBudget is positive) that many more lines were
+    // solved; answers whether the search was complete.
+    bool searchFrom(std::vector<Mask> root, bool probing, long lineBudget) {
+        const long stopAt = _lineSolves + lineBudget;
         std::vector<Frame> stack;
-        visit(std::move(root), stack);
-        while (!stack.empty() && _solutions.size() < 2 && !_timedOut) {
+        visit(std::move(root), stack, nullptr, probing);
+        std::vector<char> focus(_lines.size());
+        while (!stack.empty() && !enough()) {
+            if (lineBudget > 0 && _lineSolves > stopAt) {
+                return false;
+            }
             Frame& top = stack.back();
             const Mask value = top.remaining & (~top.remaining + 1);
             top.remaining &= ~value;
             const int cell = top.cell;
-            std::vector<Mask> child;
-            if (top.remaining == 0) {
-                child = std::move(top.cells);
-                stack.pop_back();
-            } else {
-                child = top.cells;
-            }
+            std::vector<Mask> child = top.cells;
             child[cell] = value;
             enqueueCell(cell);
-            if (propagate(child)) {
-                visit(std::move(child), stack);
+            const bool consistent = propagate(child);
+            if (consistent && probing) {
+                std::fill(focus.begin(), focus.end(), 0);
+                for (size_t i = 0; i < child.size(); ++i) {
+                    if (child[i] != top.cells[i]) {
+                        focus[i / _columns] = 1;
+                        focus[_rows + i % _columns] = 1;
+                    }
+                }
+            }
+            if (top.remaining == 0) {
+                stack.pop_back();
+            }
+            if (consistent) {
+                visit(std::move(child), stack, &focus, probing);
             }
         }
+        return !_timedOut;
     }
 
     Matrix toMatrix(const std::vector<Mask>& cells) const {
@@ -344,6 +396,8 @@ private:
     long _guesses = 0;
     long _nodes = 0;
     int _maxDepth = 0;
+    long _guessesBeforeFullSearch = 0;
+    long _probesBeforeFullSearch = 0;
 };
 
 // Both directions must paint the same number of cells of every colour.

@@ -31,8 +31,9 @@ struct FastSolverResult {
     // Line logic alone decided every cell.
     bool lineSolvable = false;
     SolveDifficulty difficulty = SolveDifficulty::LineLogic;
-    // Effort: line solver runs, probe trials, cells narrowed by probing, search branch points, search
-    // nodes visited and the deepest guess.
+    // Effort: line solver runs, probe trials, cells narrowed by probing, branch points of the search
+    // that decided the answer (a plain search looks for two solutions before probing starts; its
+    // guesses count only when it found them), search nodes visited and the deepest guess.
     long lineSolves = 0;
     long probes = 0;
     long probeDeductions = 0;

@@ -52,7 +52,9 @@ bool looksLikeIndex(const engine::ValueMap& dictionary) {
         if (entry.first == "Version") {
             continue;
         }
-        if (!entry.second.isString()) {
+        const bool numbered =
+            !entry.first.empty() && entry.first.find_first_not_of("-0123456789") == std::string::npos;
+        if (!numbered || !entry.second.isString()) {
             return false;
         }
         anyPack = true;

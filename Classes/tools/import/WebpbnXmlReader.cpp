@@ -25,7 +25,7 @@ public:
             return fail(_node, std::string("puzzles of type \"") + type + "\" are not read, only grids",
                         error);
         }
-        _colours["black"] = {'#', engine::Color3B::BLACK};
+        _colours["black"] = {'X', engine::Color3B::BLACK};
         _colours["white"] = {'.', engine::Color3B::WHITE};
         for (pugi::xml_node colour : _node.children("color")) {
             const std::string name = colour.attribute("name").as_string();

@@ -1,0 +1,170 @@
+// Tests of the puzzle file readers on damaged, truncated and hostile input: a message, never a crash.
+#include "tools/import/ImporterJsonReader.h"
+#include "tools/import/NonReader.h"
+#include "tools/import/OlsakReader.h"
+#include "tools/import/PackReader.h"
+#include "tools/import/WebpbnXmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Reader = PuzzleReadResult (*)(const std::string&, const std::string&);
+
+struct Case {
+    const char* label;
+    Reader read;
+    std::string text;
+    std::string expected; // part of the message
+    int line;             // 0: the message names no line
+};
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+const std::string kXmlHead = "<?xml version=\"1.0\"?>\n<puzzleset>\n<puzzle>\n";
+const std::string kXmlTail = "</puzzle>\n</puzzleset>\n";
+
+std::vector<Case> cases() {
+    return {
+        {"non: negative width", NonReader::read, "width -3\nheight 2\n", "negative count", 1},
+        {"non: huge size", NonReader::read, "width 2\nheight 99999999\n", "larger than 1000", 2},
+        {"non: rows before height", NonReader::read, "width 2\nrows\n1\n", "rows before height", 2},
+        {"non: truncated rows", NonReader::read, "width 2\nheight 3\nrows\n1\n", "ends inside the rows", 3},
+        {"non: clue longer than its line", NonReader::read, "width 2\nheight 1\nrows\n3\ncolumns\n1\n1\n",
+         "count 3 is larger than 2", 4},
+        {"non: runs that do not fit", NonReader::read, "width 3\nheight 1\nrows\n2,1\ncolumns\n1\n1\n1\n",
+         "needs 4 cells but has 3", 1},
+        {"non: unknown colour", NonReader::read,
+         "width 1\nheight 1\ncolor a #ff0000\nrows\n1z\ncolumns\n1a\n", "unknown colour 'z'", 5},
+        {"non: bad colour line", NonReader::read, "color a reddish\nwidth 1\n",
+         "expected a character and a colour", 1},
+        {"non: short goal", NonReader::read, "width 2\nheight 2\ngoal \"101\"\n",
+         "the goal has 3 cells, expected 4", 3},
+        {"non: nothing", NonReader::read, "\n\n====\n", "no puzzle in the file", 0},
+        {"non: goal against clues", NonReader::read, "width 1\nheight 1\nrows\n1\ncolumns\n1\ngoal 0\n",
+         "does not match the clues", 1},
+        {"g: no markers", OlsakReader::read, "just text\n", "expected a ':' line", 1},
+        {"g: unknown colour name", OlsakReader::read, "#d\n  r:r reddish\n: rows\n1r\n: columns\n1r\n:\n",
+         "unknown colour \"reddish\"", 2},
+        {"g: unknown colour suffix", OlsakReader::read, ": rows\n1q\n: columns\n1\n:\n", "unknown colour 'q'",
+         2},
+        {"g: negative count", OlsakReader::read, ": rows\n-1\n: columns\n1\n:\n", "negative count", 2},
+        {"g: too many rows", OlsakReader::read, ": rows\n" + repeated("1\n", 1001) + ": columns\n1\n:\n",
+         "more than 1000 lines", 1},
+        {"g: colour totals differ", OlsakReader::read, ": rows\n1\n: columns\n0\n:\n", "", 0},
+        {"xml: truncated", WebpbnXmlReader::read, kXmlHead + "<clues type=\"rows\"><line>", "malformed XML",
+         4},
+        {"xml: wrong root", WebpbnXmlReader::read, "<html/>", "not <puzzleset> or <puzzle>", 1},
+        {"xml: triddler", WebpbnXmlReader::read, "<puzzle type=\"triddler\"/>", "are not read, only grids",
+         1},
+        {"xml: unknown colour", WebpbnXmlReader::read,
+         kXmlHead +
+             "<clues type=\"rows\">\n<line><count color=\"mauve\">1</count></line>\n</clues>\n"
+             "<clues type=\"columns\"><line><count>1</count></line></clues>\n" +
+             kXmlTail,
+         "unknown colour \"mauve\"", 5},
+        {"xml: negative count", WebpbnXmlReader::read,
+         kXmlHead +
+             "<clues type=\"rows\"><line><count>-2</count></line></clues>\n"
+             "<clues type=\"columns\"><line><count>1</count></line></clues>\n" +
+             kXmlTail,
+         "negative count", 4},
+        {"xml: only row clues", WebpbnXmlReader::read,
+         kXmlHead + "<clues type=\"rows\"><line/></clues>\n" + kXmlTail, "come together", 4},
+        {"xml: unknown picture character", WebpbnXmlReader::read,
+         kXmlHead +
+             "<solution><image>|X?|</image></solution>\n<solution "
+             "type=\"goal\"><image>|Xz|</image></solution>\n" +
+             kXmlTail,
+         "unknown colour character 'z'", 5},
+        {"xml: ragged picture", WebpbnXmlReader::read,
+         kXmlHead + "<solution><image>|XX|\n|X|</image></solution>\n" + kXmlTail, "rows differ in length", 4},
+        {"xml: deep nesting", WebpbnXmlReader::read,
+         kXmlHead + repeated("<a>", 200000) + repeated("</a>", 200000) + kXmlTail, "neither clues nor a goal",
+         3},
+        {"xml: bad colour", WebpbnXmlReader::read,
+         kXmlHead + "<color name=\"x\" char=\"x\">12345</color>\n" + kXmlTail, "3 or 6 hexadecimal digits",
+         4},
+        {"json: truncated", ImporterJsonReader::read, "[\n{\"confirmation\": \"11\",\n", "malformed JSON", 3},
+        {"json: not an array", ImporterJsonReader::read, "{\"a\": 1}", "not an array", 1},
+        {"json: deep nesting", ImporterJsonReader::read, repeated("[", 300000) + repeated("]", 300000),
+         "expected an object", 0},
+        {"json: zero width", ImporterJsonReader::read, "[{\"confirmation\": \"11\", \"gridWidth\": \"0\"}]",
+         "outside 1 to 1000", 0},
+        {"json: negative width", ImporterJsonReader::read, "[{\"confirmation\": \"11\", \"gridWidth\": -2}]",
+         "outside 1 to 1000", 0},
+        {"json: width is text", ImporterJsonReader::read,
+         "[{\"confirmation\": \"11\", \"gridWidth\": \"two\"}]", "expected a number", 0},
+        {"json: cells do not fill rows", ImporterJsonReader::read,
+         "[{\"confirmation\": \"111\", \"gridWidth\": 2}]", "3 cells do not fill rows of 2", 0},
+        {"json: not a digit", ImporterJsonReader::read, "[{\"confirmation\": \"1x\", \"gridWidth\": 2}]",
+         "holds 'x', not a digit", 0},
+        {"json: too many rows", ImporterJsonReader::read,
+         "[{\"confirmation\": \"" + repeated("1", 1001) + "\", \"gridWidth\": 1}]",
+         "1001 rows, more than 1000", 0},
+        {"json: second element broken", ImporterJsonReader::read,
+         "[{\"confirmation\": \"1\", \"gridWidth\": 1}, 5]", "element 2", 0},
+    };
+}
+
+TEST(ImportHostileTest, DamagedFilesGiveOneClearMessage) {
+    for (const Case& c : cases()) {
+        const PuzzleReadResult result = c.read(c.text, "input.txt");
+        if (c.expected.empty()) {
+            // Well-formed but unsolvable clues are the solver's business, not the reader's.
+            EXPECT_TRUE(result.ok()) << c.label << ": " << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result.ok()) << c.label;
+        EXPECT_TRUE(result.puzzles.empty()) << c.label;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << c.label << ": " << result.error;
+        const std::string place = c.line > 0 ? "input.txt:" + std::to_string(c.line) + ": " : "input.txt: ";
+        EXPECT_EQ(result.error.rfind(place, 0), 0u) << c.label << ": " << result.error;
+    }
+}
+
+TEST(ImportHostileTest, DamagedPackFilesAreRefusedWithTheirPlace) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tavlin_import_hostile_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    const std::string head = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n";
+    struct PackCase {
+        std::string path;
+        std::string expected;
+    };
+    const std::vector<PackCase> packCases = {
+        {write("broken.plist", head + "<dict>\n<key>identifier</key>\n<integer>3</integer>\n"),
+         "broken.plist:5: "},
+        {write("other.plist", head + "<dict><key>colour</key><string>red</string></dict></plist>"),
+         "not a pack file or a pack index"},
+        {write("array.plist", head + "<array/></plist>"), "not a dictionary"},
+        {write("LevelPacks.plist",
+               head + "<dict><key>1</key><string>../../etc/passwd</string></dict></plist>"),
+         "outside the folder"},
+        {(folder / "missing.plist").string(), "missing.plist"},
+    };
+    for (const PackCase& c : packCases) {
+        std::vector<PuzzlePack> packs;
+        std::string error;
+        EXPECT_FALSE(PackReader::readPacks(c.path, packs, error)) << c.path;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
+        EXPECT_EQ(error.rfind(c.path, 0), 0u) << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
