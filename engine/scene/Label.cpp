@@ -309,15 +309,15 @@ void Label::updateLayout() {
     _lineLefts.clear();
     _texturesDirty = true;
 
+    // A TrueType label made before the default font was chosen finds its font on the first change.
+    if (!_bmFont && _bmFontFile.empty() && _fontPath.empty())
+        _fontPath = fullPathForFont(_fontName);
     FontBackend* backend = FontBackend::getInstance();
     FontMetrics metrics;
-    if (!_bmFont && backend && !_fontPath.empty() && backend->metrics(_fontPath, _fontSize, metrics)) {
-        _fontAscent = metrics.ascent;
-        _fontDescent = metrics.descent;
+    if (!_bmFont && backend && !_fontPath.empty() && backend->metrics(_fontPath, _fontSize, metrics))
         _fontLineHeight = metrics.lineHeight;
-    } else if (!_bmFont) {
-        _fontAscent = _fontDescent = _fontLineHeight = 0;
-    }
+    else if (!_bmFont)
+        _fontLineHeight = 0;
 
     bool drawable = _bmFont || (backend && !_fontPath.empty() && _fontLineHeight > 0);
     if (drawable && !_text.empty()) {

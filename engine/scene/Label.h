@@ -132,8 +132,6 @@ private:
     std::vector<LineTexture> _lineTextures;
     bool _texturesDirty = true;
     float _texturesScale = 0;
-    float _fontAscent = 0;
-    float _fontDescent = 0;
     float _fontLineHeight = 0;
 };
 

@@ -80,7 +80,17 @@ TEST_F(DrawingTest, SpritesKeepTheirOrientationAndTakeTintOpacityScaleAndRotatio
     scaled->setScale(2.0f); // covers 10..50 x 10..50
     root->addChild(scaled);
 
+    // Mirrored left to right: red top-right, green top-left.
+    Sprite* mirrored = Sprite::create(quadrants);
+    mirrored->setPosition(Vec2(140, 100));
+    mirrored->setFlippedX(true);
+    root->addChild(mirrored);
+
     sdltest::Frame f = sdltest::draw(root.get(), "sprites");
+    EXPECT_TRUE(sameColor(f.at(135, 105), kGreen));
+    EXPECT_TRUE(sameColor(f.at(145, 105), kRed));
+    EXPECT_TRUE(sameColor(f.at(135, 95), kWhite));
+    EXPECT_TRUE(sameColor(f.at(145, 95), kBlue));
     EXPECT_TRUE(sameColor(f.at(15, 105), kRed));
     EXPECT_TRUE(sameColor(f.at(25, 105), kGreen));
     EXPECT_TRUE(sameColor(f.at(15, 95), kBlue));

@@ -4,6 +4,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/sdl/SDLRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderCommand.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/FontBackend.h"
 #include "engine/scene/Label.h"
@@ -274,6 +276,67 @@ TEST_F(TrueTypeTest, TextIsDrawnInsideItsBoxWithTheTextColourAndAlignment) {
     EXPECT_GT(lit, 100);
     // Centred in the 150-wide area starting at 5.
     EXPECT_NEAR((minX + maxX) * 0.5f, 5 + 75, 3);
+}
+
+TEST_F(TrueTypeTest, ALabelMadeBeforeTheDefaultFontFindsItLater) {
+    Label* label = Label::create();
+    label->setString("HH");
+    EXPECT_EQ(label->getContentSize(), Size::ZERO);
+    Label* later = Label::create();
+    Label::setDefaultFontName("Requested_Bold.otf");
+    later->setString("HH");
+    EXPECT_GT(later->getContentSize().width, 10);
+}
+
+TEST_F(TrueTypeTest, TextIsRasterisedAtTheScreensScaleButKeepsItsSizeInPoints) {
+    Label* label = Label::createWithTTF("HH", "Requested_Bold.otf", 20);
+    Size points = label->getContentSize();
+    NullRenderer recorder;
+    TextureCache::getInstance()->setRenderer(&recorder);
+    for (float scale : {1.0f, 2.0f}) {
+        Label::setRenderScale(scale);
+        label->visit(recorder, AffineTransform::IDENTITY, 0);
+        std::vector<RenderCommand> commands = recorder.takeCommands();
+        ASSERT_EQ(commands.size(), 1u);
+        const RenderCommand& quad = commands[0];
+        float shownWidth = quad.corners[1].x - quad.corners[0].x;
+        EXPECT_NEAR(quad.texture->getPixelsWide(), shownWidth * scale, 2) << scale;
+        EXPECT_NEAR(shownWidth, points.width, 2) << scale;
+    }
+    EXPECT_EQ(label->getContentSize(), points);
+    Label::setRenderScale(1.0f);
+    sdltest::renderer();
+}
+
+TEST_F(TrueTypeTest, TheRendererDrawsTextCommandsWithTheFontBackend) {
+    SDLRenderer& r = sdltest::renderer();
+    r.setTextSupport(FontBackend::getInstance(),
+                     [](const std::string& name) { return Label::fullPathForFont(name); });
+    struct TextNode : Node {
+        void draw(Renderer& renderer, const AffineTransform& t, std::uint32_t) override {
+            renderer.addCommand(RenderCommand::textBox(
+                "H", "Requested_Bold.otf", 30, RenderCommand::transformedCorners(t, Rect(0, 0, 100, 40)),
+                Color4B(0, 255, 0, 255), RenderCommand::TextAlignment::RIGHT));
+        }
+    };
+    RefPtr<TextNode> text(new TextNode());
+    text->release();
+    text->setPosition(Vec2(20, 20)); // the box spans 20..120 x 20..60; right-aligned text ends near 120
+    sdltest::Frame f = sdltest::draw(text.get(), "text-command");
+    r.setTextSupport(nullptr, nullptr);
+    int lit = 0, minX = 1000;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (f.at(x + 0.5f, y + 0.5f).g > 200) {
+                ++lit;
+                minX = std::min(minX, x);
+                EXPECT_GE(x, 20);
+                EXPECT_LT(x, 120);
+                EXPECT_GE(y, 20);
+                EXPECT_LT(y, 60);
+            }
+    EXPECT_GT(lit, 50);
+    EXPECT_GT(minX, 80) << "right-aligned in the box";
 }
 
 TEST_F(TrueTypeTest, WithoutAFontBackendTextMeasuresEmpty) {
