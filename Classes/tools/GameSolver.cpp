@@ -342,6 +342,10 @@ Matrix GameSolver::solve(const std::vector<std::vector<InfoData>>& rowClues,
     const std::int64_t start = nowMilliseconds();
     size.rows = std::max(size.rows, 0);
     size.columns = std::max(size.columns, 0);
+    // Each call solves its own clues: passes and arrangements of an earlier call are not carried over.
+    iterations = 0;
+    rowCandidates.clear();
+    columnCandidates.clear();
     solverGrid = Matrix(size);
     if (method == Method::Enumerate) {
         for (const auto& clue : rowClues)

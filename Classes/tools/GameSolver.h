@@ -42,7 +42,8 @@ public:
     // Solves the clues of the picture's rows and columns; the picture itself only gives its clues.
     Matrix solve(const Matrix& picture);
     // Line logic over rows then columns, pass after pass, until a pass changes nothing. Unknown cells
-    // stay 0; 1 is a known empty cell. A row or column without a clue is never changed.
+    // stay 0; 1 is a known empty cell. A row or column without a clue is never changed. Every call
+    // starts afresh, so one solver may solve several puzzles in turn.
     Matrix solve(const std::vector<std::vector<InfoData>>& rowClues,
                  const std::vector<std::vector<InfoData>>& columnClues, MatrixSize size);
 

@@ -147,6 +147,22 @@ TEST(GameSolverTest, OnlyTheEnumeratingMethodKeepsCandidates) {
     EXPECT_TRUE(dynamic.columnCandidates.empty());
 }
 
+TEST(GameSolverTest, ASecondSolveDoesNotReuseTheFirstPuzzlesArrangements) {
+    MessageCapture capture;
+    const Matrix first(MatrixRows{{2, 2}, {0, 2}});
+    const Matrix second(MatrixRows{{0, 3}, {3, 3}});
+    for (GameSolver::Method method : METHODS) {
+        GameSolver solver(method);
+        solver.solve(first);
+        EXPECT_EQ(solver.solve(second), Matrix(MatrixRows{{1, 3}, {3, 3}}));
+        EXPECT_EQ(solver.iterations, 2);
+        if (method == GameSolver::Method::Enumerate) {
+            ASSERT_EQ(solver.rowCandidates.size(), 2u);
+            EXPECT_EQ(solver.rowCandidates[0], GameSolver::allSolutions({{1, 3}}, 2));
+        }
+    }
+}
+
 TEST(GameSolverTest, ContradictoryCluesLeaveLinesUnknown) {
     // Row wants a painted cell, the column wants none.
     for (GameSolver::Method method : METHODS) {
