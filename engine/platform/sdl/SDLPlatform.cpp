@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/SDLAudioEngine.h"
 #include "engine/platform/sdl/SDLFontBackend.h"
 #include "engine/platform/sdl/SDLRenderer.h"
+#include "engine/platform/sdl/SDLTextInput.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -255,6 +256,7 @@ int SDLPlatform::run(Application& app) {
                                   [](const std::string& name) { return Label::fullPathForFont(name); });
     }
     _input = std::make_unique<SDLInput>(*this);
+    SDLTextInput::install();
     updateViewMetrics();
 
     if (!app.applicationDidFinishLaunching()) {
@@ -342,6 +344,7 @@ void SDLPlatform::shutdown() {
     director->setRenderer(nullptr);
     director->setAudioEngine(nullptr);
     _script.reset();
+    SDLTextInput::uninstall();
     _input.reset();
     _renderer.reset();
     _fonts.reset();
