@@ -2,6 +2,7 @@
 // 60 nine-slice sprites, timed as scene-graph work (visit and command building) and as rasterisation.
 #include "engine/base/Random.h"
 #include "engine/platform/sdl/SDLImage.h"
+#include "engine/platform/sdl/SDLOffscreenWindow.h"
 #include "engine/platform/sdl/SDLRenderer.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/Label.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -47,19 +47,16 @@ std::string digitFont(const std::string& folder) {
 }
 
 struct Fixture {
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SDLRenderer> renderer;
+    SDLOffscreenWindow window{640, 960};
+    SDLRenderer* renderer = nullptr;
     RefPtr<Node> root;
 
     Fixture() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(SDL_GetError());
-        window = SDL_CreateWindow("bench", 0, 0, 640, 960, 0);
-        renderer = SDLRenderer::createForWindow(window, true);
+        if (!window.isOpen())
+            throw std::runtime_error(window.error());
+        renderer = &window.renderer();
         renderer->setDesignSize(Size(640, 960));
-        TextureCache::getInstance()->setRenderer(renderer.get());
+        TextureCache::getInstance()->setRenderer(renderer);
 
         std::string folder = std::string(TAVLIN_BINARY_DIR) + "/bench-output/sdl/";
         std::filesystem::create_directories(folder);
@@ -99,9 +96,6 @@ struct Fixture {
         TextureCache::getInstance()->removeAllTextures();
         TextureCache::getInstance()->setRenderer(nullptr);
         BMFontConfiguration::purgeCache();
-        renderer.reset();
-        SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 };
 

@@ -5,14 +5,12 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/sdl/SDLFontBackend.h"
 #include "engine/platform/sdl/SDLImage.h"
+#include "engine/platform/sdl/SDLOffscreenWindow.h"
 #include "engine/platform/sdl/SDLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FontBackend.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextureCache.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,24 +25,13 @@ namespace sdltest {
 namespace {
 
 struct Context {
-    SDL_Window* window = nullptr;
-    std::unique_ptr<SDLRenderer> renderer;
+    SDLOffscreenWindow window{static_cast<int>(kCanvasWide), static_cast<int>(kCanvasHigh)};
     std::unique_ptr<SDLFontBackend> fonts;
 
     Context() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
-        IMG_Init(IMG_INIT_PNG);
-        window =
-            SDL_CreateWindow("tests", 0, 0, static_cast<int>(kCanvasWide), static_cast<int>(kCanvasHigh), 0);
-        if (!window)
-            throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
-        renderer = SDLRenderer::createForWindow(window, true);
-        if (!renderer)
-            throw std::runtime_error("no software renderer");
-        renderer->setDesignSize(Size(kCanvasWide, kCanvasHigh));
+        if (!window.isOpen())
+            throw std::runtime_error(window.error());
+        window.renderer().setDesignSize(Size(kCanvasWide, kCanvasHigh));
         fonts = std::make_unique<SDLFontBackend>();
         FontBackend::setInstance(fonts.get());
     }
@@ -68,10 +55,10 @@ Color4B Frame::at(float x, float y) const {
 
 SDLRenderer& renderer() {
     Context& c = context();
-    TextureCache::getInstance()->setRenderer(c.renderer.get());
+    TextureCache::getInstance()->setRenderer(&c.window.renderer());
     if (FontBackend::getInstance() == nullptr)
         FontBackend::setInstance(c.fonts.get());
-    return *c.renderer;
+    return c.window.renderer();
 }
 
 Frame draw(Node* root, const std::string& name) {
