@@ -7,6 +7,9 @@
 #include <random>
 
 #include "model/InfoDataUtility.h"
+#include "tools/GameSolver.h"
+#include "tools/PuzzleMeasurements.h"
+#include "tools/import/PackReader.h"
 
 namespace {
 
@@ -140,6 +143,54 @@ TEST(FastSolverTest, AgreesWithBruteForceOnDisturbedClues) {
         none += FastSolver(clues).solve().solutionCount() == 0;
     }
     EXPECT_GT(none, 50);
+}
+
+// The exhaustive measurement writes 1 for the empty cells of the pictures it finds.
+Matrix withoutCrosses(const Matrix& picture) {
+    return picture.removeX();
+}
+
+void expectAgreesWithMeasurement(const LevelParameters& puzzle, const std::string& label) {
+    PuzzleMeasurements measurement(puzzle);
+    measurement.solve();
+    const FastSolverResult result = FastSolver(PuzzleClues::fromMatrix(puzzle.data)).solve();
+    ASSERT_EQ(result.solutionCount(), static_cast<int>(std::min<size_t>(measurement.solutions.size(), 2)))
+        << label;
+    if (measurement.solutions.size() == 1) {
+        EXPECT_EQ(result.solution, withoutCrosses(measurement.solutions[0])) << label;
+    }
+}
+
+TEST(FastSolverTest, AgreesWithTheExhaustiveMeasurement) {
+    SolverMessages::setSink([](const std::string&) {});
+    std::mt19937 random(424242);
+    std::uniform_int_distribution<int> side(1, 6);
+    std::uniform_int_distribution<int> colourCount(1, 3);
+    std::uniform_int_distribution<int> empty(20, 60);
+    for (int round = 0; round < 300; ++round) {
+        LevelParameters puzzle;
+        puzzle.data = randomPicture(random, side(random), side(random), colourCount(random), empty(random));
+        expectAgreesWithMeasurement(puzzle, "round " + std::to_string(round));
+    }
+    SolverMessages::setSink({});
+}
+
+TEST(FastSolverTest, AgreesWithTheExhaustiveMeasurementOnShippedPuzzles) {
+    const std::string path = std::string(TAVLIN_BINARY_DIR) + "/Resources";
+    std::vector<PuzzlePack> packs;
+    std::string error;
+    if (!PackReader::readPacks(path, packs, error)) {
+        GTEST_SKIP() << "no shipped packs in this build: " << error;
+    }
+    SolverMessages::setSink([](const std::string&) {});
+    for (const PuzzlePack& pack : packs) {
+        for (const LevelParameters& puzzle : pack.puzzles) {
+            if (puzzle.getRows() * puzzle.getColumns() <= 15 * 15) {
+                expectAgreesWithMeasurement(puzzle, puzzle.name);
+            }
+        }
+    }
+    SolverMessages::setSink({});
 }
 
 TEST(FastSolverTest, LargerPicturesComeBackSolvedAndProven) {
