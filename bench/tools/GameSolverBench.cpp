@@ -1,7 +1,9 @@
 // Line-logic solving time, 10 × 10 to 25 × 25: the enumerating method against the dynamic-programming
 // one on shaped colour pictures (drawn-like, mostly solved by line logic) and on random ones (cells drawn
-// independently, 2 to 4 colours), with the speed-up of each printed at the end.
+// independently, 2 to 4 colours), with the speed-up of each printed at the end; and single lines through
+// the line solver. This file holds the main of the tools benchmarks program.
 #include "tools/GameSolver.h"
+#include "tools/LineSolver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +113,52 @@ void solveAll(benchmark::State& state, const std::vector<Matrix>& set, GameSolve
     outcomes()[name] = outcome;
     state.counters["pictures"] = static_cast<double>(set.size());
 }
+
+// One line solved by the dynamic-programming line solver: a line of `length` cells cut from a picture
+// of runs of 1 to 2 × meanRun cells in `colours` colours (or empty), a third of its cells known.
+void lineSolve(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const int colours = static_cast<int>(state.range(1));
+    const int meanRun = static_cast<int>(state.range(2));
+    std::mt19937 random(5);
+    std::vector<int> picture;
+    while (static_cast<int>(picture.size()) < length) {
+        const int run = std::uniform_int_distribution<int>(1, 2 * meanRun)(random);
+        const int slot = std::uniform_int_distribution<int>(0, colours)(random);
+        for (int k = 0; k < run && static_cast<int>(picture.size()) < length; ++k)
+            picture.push_back(slot);
+    }
+    std::vector<LineRun> runs;
+    for (int i = 0; i < length; ++i) {
+        if (picture[i] == 0)
+            continue;
+        if (i > 0 && picture[i - 1] == picture[i])
+            ++runs.back().count;
+        else
+            runs.push_back({1, picture[i]});
+    }
+    CellMask unknown = EMPTY_CELL_BIT;
+    for (int s = 1; s <= colours; ++s)
+        unknown |= colourSlotBit(s);
+    std::vector<CellMask> cells(static_cast<std::size_t>(length), unknown);
+    for (int i = 0; i < length; ++i)
+        if (random() % 3 == 0)
+            cells[i] = picture[i] == 0 ? EMPTY_CELL_BIT : colourSlotBit(picture[i]);
+    LineSolver solver;
+    std::vector<CellMask> work;
+    for (auto _ : state) {
+        work = cells;
+        benchmark::DoNotOptimize(solver.solve(runs, work));
+    }
+    state.counters["runs"] = static_cast<double>(runs.size());
+}
+BENCHMARK(lineSolve)
+    ->Name("LineSolver/length/colours/meanRun")
+    ->Args({20, 3, 3})
+    ->Args({30, 6, 3})
+    ->Args({200, 16, 4})
+    ->Args({200, 16, 10})
+    ->Args({200, 2, 3});
 
 // Prints as usual and keeps every run's real time per iteration, to compare the two methods.
 class RatioReporter : public benchmark::ConsoleReporter {
