@@ -333,6 +333,11 @@ void ScrollView::handlePressLogic(Touch* touch) {
     if (_touchId == touch->getId())
         return;
     stopAutoScroll();
+    // A finger that catches the gliding content ends that scroll; a new one starts with its first move.
+    if (_scrolling) {
+        _scrolling = false;
+        dispatchEvent(EventType::SCROLLING_ENDED);
+    }
     _touchId = touch->getId();
     _lastTouchLocation = touch->getLocation();
     _moveSamples.clear();

@@ -320,3 +320,16 @@ TEST_F(ListViewTest, ZeroWidthHorizontalListDoesNotScroll) {
     up(at.x - 80, at.y);
     EXPECT_EQ(list->getInnerContainerPosition(), before);
 }
+
+TEST_F(ListViewTest, TouchCatchesTheGlidingContent) {
+    drag(200, 150, 100, 5);
+    steps(3, kFrame);
+    down(200, 200);
+    float caught = innerY();
+    EXPECT_TRUE(sawEvent(ScrollView::EventType::SCROLLING_ENDED));
+    steps(10, kFrame);
+    EXPECT_FLOAT_EQ(innerY(), caught);
+    up(200, 200);
+    steps(10, kFrame);
+    EXPECT_FLOAT_EQ(innerY(), caught) << "a still finger lets go without a push";
+}
