@@ -51,7 +51,7 @@ TEST(ImportFormatsTest, NonFileKeepsTopRowAtTheTopOfTheGame) {
     const PuzzleReadResult read = readData("flag.non");
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.puzzles.size(), 2u);
-    const PuzzleSource& flag = read.puzzles[0];
+    const ImportedPuzzle& flag = read.puzzles[0];
     EXPECT_EQ(flag.name, "Flag");
     EXPECT_EQ(flag.author, "fastsolver");
     const int red = 2;
@@ -67,7 +67,7 @@ TEST(ImportFormatsTest, NonFileKeepsTopRowAtTheTopOfTheGame) {
               Matrix(MatrixRows{{blue, blue, blue, blue}, {blue, blue, red, red}, {red, red, red, red}}));
     EXPECT_TRUE(flag.clues.matches(flag.goal));
 
-    const PuzzleSource& cross = read.puzzles[1];
+    const ImportedPuzzle& cross = read.puzzles[1];
     EXPECT_EQ(cross.name, "Cross");
     EXPECT_FALSE(cross.hasGoal());
     EXPECT_EQ(cross.clues.rowClues[1], (LineClue{{3, 2}}));
@@ -79,7 +79,7 @@ TEST(ImportFormatsTest, OlsakFileReadsColourDeclarationsAndSuffixes) {
     const PuzzleReadResult read = readData("arrow.g");
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.puzzles.size(), 1u);
-    const PuzzleSource& arrow = read.puzzles[0];
+    const ImportedPuzzle& arrow = read.puzzles[0];
     EXPECT_EQ(arrow.name, "Arrow, a small multicolour test puzzle");
     EXPECT_EQ(arrow.clues.rows, 3);
     EXPECT_EQ(arrow.clues.columns, 5);
@@ -99,7 +99,7 @@ TEST(ImportFormatsTest, WebpbnSetReadsEveryPuzzleWithItsColours) {
     const PuzzleReadResult read = readData("set.xml");
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.puzzles.size(), 2u);
-    const PuzzleSource& ring = read.puzzles[0];
+    const ImportedPuzzle& ring = read.puzzles[0];
     EXPECT_EQ(ring.name, "Ring");
     EXPECT_EQ(ring.author, "fastsolver");
     ASSERT_TRUE(ring.hasGoal());
@@ -112,7 +112,7 @@ TEST(ImportFormatsTest, WebpbnSetReadsEveryPuzzleWithItsColours) {
     EXPECT_EQ(ring.clues.rowClues[1], (LineClue{{1, black}, {1, green}, {1, black}}));
 
     // Without clues the goal gives them; its top image row is the game's highest row.
-    const PuzzleSource& image = read.puzzles[1];
+    const ImportedPuzzle& image = read.puzzles[1];
     EXPECT_EQ(image.name, "Image only");
     const int red = image.goal[0][0];
     EXPECT_EQ(image.palette.at(red), engine::Color3B(255, 0, 0));
@@ -125,7 +125,7 @@ TEST(ImportFormatsTest, ImporterJsonMapsDigitsThroughTheColourTable) {
     ASSERT_TRUE(read.ok()) << read.error;
     ASSERT_EQ(read.puzzles.size(), 3u);
     // "120021" in rows of 3: the first three digits are the top row.
-    const PuzzleSource& corners = read.puzzles[1];
+    const ImportedPuzzle& corners = read.puzzles[1];
     EXPECT_EQ(corners.name, "corners");
     EXPECT_EQ(corners.goal, Matrix(MatrixRows{{0, 11, 5}, {5, 11, 0}}));
     EXPECT_EQ(corners.palette.at(5), engine::Color3B(1, 26, 44));
@@ -182,7 +182,7 @@ TEST(ImportFormatsTest, PackFilesAndIndexesReadAsTheGameReadsThem) {
 }
 
 TEST(ImportFormatsTest, PackRecordKeepsOnlyTheUsedColours) {
-    PuzzleSource source;
+    ImportedPuzzle source;
     source.goal = Matrix(MatrixRows{{2, 0}, {0, 4}});
     source.clues = PuzzleClues::fromMatrix(source.goal);
     source.palette = {{0, engine::Color3B(250, 250, 250)},

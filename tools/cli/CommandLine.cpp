@@ -189,7 +189,7 @@ bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat
     return true;
 }
 
-bool readAllPuzzles(const Arguments& arguments, std::vector<PuzzleSource>& puzzles, std::string& error) {
+bool readAllPuzzles(const Arguments& arguments, std::vector<ImportedPuzzle>& puzzles, std::string& error) {
     for (const std::string& path : arguments.operands()) {
         PuzzleFormat format;
         if (!formatFor(arguments, path, format, error)) {
@@ -200,7 +200,7 @@ bool readAllPuzzles(const Arguments& arguments, std::vector<PuzzleSource>& puzzl
             error = read.error;
             return false;
         }
-        for (PuzzleSource& puzzle : read.puzzles) {
+        for (ImportedPuzzle& puzzle : read.puzzles) {
             puzzles.push_back(std::move(puzzle));
         }
     }

@@ -78,7 +78,7 @@ std::string pictureText(const Matrix& picture, const std::string& indent);
 bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format, std::string& error);
 
 // Reads every operand as a puzzle file; stops at the first unreadable one with its message.
-bool readAllPuzzles(const Arguments& arguments, std::vector<PuzzleSource>& puzzles, std::string& error);
+bool readAllPuzzles(const Arguments& arguments, std::vector<ImportedPuzzle>& puzzles, std::string& error);
 
 // Collects what the solvers and checks print while it lives; the standard output gets it again
 // afterwards.

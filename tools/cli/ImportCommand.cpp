@@ -102,7 +102,7 @@ int runImport(const std::vector<std::string>& args) {
     if (std::filesystem::exists(output, code) && !arguments.has("--force")) {
         return inputError(output + ": exists already; use --force to replace it");
     }
-    std::vector<PuzzleSource> puzzles;
+    std::vector<ImportedPuzzle> puzzles;
     if (!readAllPuzzles(arguments, puzzles, error)) {
         return inputError(error);
     }
@@ -113,7 +113,7 @@ int runImport(const std::vector<std::string>& args) {
     pack.order = packId;
     pack.name = arguments.has("--name") ? arguments.value("--name") : "Pack " + std::to_string(packId);
     std::vector<Refusal> refused;
-    for (const PuzzleSource& source : puzzles) {
+    for (const ImportedPuzzle& source : puzzles) {
         FastSolver solver(source.clues);
         solver.setTimeout(timeout);
         const FastSolverResult result = solver.solve();

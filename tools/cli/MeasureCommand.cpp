@@ -102,7 +102,7 @@ int runMeasure(const std::vector<std::string>& args) {
     if (arguments.has("--timeout") && !arguments.secondsValue("--timeout", timeout, error)) {
         return usageError("measure", error);
     }
-    std::vector<PuzzleSource> puzzles;
+    std::vector<ImportedPuzzle> puzzles;
     if (!readAllPuzzles(arguments, puzzles, error)) {
         return inputError(error);
     }
@@ -116,7 +116,7 @@ int runMeasure(const std::vector<std::string>& args) {
     }
     int failed = 0;
     bool abandoned = false;
-    for (const PuzzleSource& source : puzzles) {
+    for (const ImportedPuzzle& source : puzzles) {
         Matrix picture = source.goal;
         if (!source.hasGoal()) {
             FastSolver solver(source.clues);

@@ -25,7 +25,7 @@ const char* kHelp =
     "Exit codes: 0 every puzzle has exactly one solution, 1 some puzzle has none, several or timed\n"
     "out, 2 bad usage or an unreadable file.\n";
 
-void writeResultJson(JsonWriter& w, const PuzzleSource& puzzle, const FastSolverResult& r, bool grid) {
+void writeResultJson(JsonWriter& w, const ImportedPuzzle& puzzle, const FastSolverResult& r, bool grid) {
     w.StartObject();
     writeString(w, "origin", puzzle.origin);
     writeString(w, "name", puzzle.name);
@@ -71,7 +71,7 @@ void writeResultJson(JsonWriter& w, const PuzzleSource& puzzle, const FastSolver
     w.EndObject();
 }
 
-void printResultText(const PuzzleSource& puzzle, const FastSolverResult& r, bool grid) {
+void printResultText(const ImportedPuzzle& puzzle, const FastSolverResult& r, bool grid) {
     const std::string name = puzzle.name.empty() ? "" : " \"" + puzzle.name + "\"";
     std::printf("%s%s (%d x %d): ", puzzle.origin.c_str(), name.c_str(), puzzle.clues.columns,
                 puzzle.clues.rows);
@@ -121,7 +121,7 @@ int runSolve(const std::vector<std::string>& args) {
     if (arguments.has("--timeout") && !arguments.secondsValue("--timeout", timeout, error)) {
         return usageError("solve", error);
     }
-    std::vector<PuzzleSource> puzzles;
+    std::vector<ImportedPuzzle> puzzles;
     if (!readAllPuzzles(arguments, puzzles, error)) {
         return inputError(error);
     }
@@ -134,7 +134,7 @@ int runSolve(const std::vector<std::string>& args) {
         out.writer().StartArray();
     }
     int notUnique = 0;
-    for (const PuzzleSource& puzzle : puzzles) {
+    for (const ImportedPuzzle& puzzle : puzzles) {
         FastSolver solver(puzzle.clues);
         solver.setTimeout(timeout);
         const FastSolverResult result = solver.solve();

@@ -110,7 +110,7 @@ PuzzleReadResult ImporterJsonReader::read(const std::string& text, const std::st
             }
         }
         keys.push_back(1);
-        PuzzleSource puzzle;
+        ImportedPuzzle puzzle;
         puzzle.setGoalFromTopDown(picture);
         puzzle.clues = PuzzleClues::fromMatrix(puzzle.goal);
         puzzle.palette = Utility::filterColorMap(starter, keys);

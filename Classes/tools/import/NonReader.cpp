@@ -25,7 +25,7 @@ public:
     Chunk(const std::string& file, int index) : _file(file), _index(index) {}
 
     // Reads lines[first, last); false with `error` set when the puzzle cannot be read.
-    bool read(const std::vector<std::string>& lines, size_t first, size_t last, PuzzleSource& out,
+    bool read(const std::vector<std::string>& lines, size_t first, size_t last, ImportedPuzzle& out,
               std::string& error) {
         std::vector<NumberedLine> rowLines;
         std::vector<NumberedLine> columnLines;
@@ -172,7 +172,7 @@ private:
         return true;
     }
 
-    bool readGoal(const NumberedLine& goal, int defaultValue, PuzzleSource& out, std::string& error) const {
+    bool readGoal(const NumberedLine& goal, int defaultValue, ImportedPuzzle& out, std::string& error) const {
         MatrixRows rows(_height, MatrixRow(_width, 0));
         long cell = 0;
         const long cells = static_cast<long>(_width) * _height;
@@ -239,7 +239,7 @@ PuzzleReadResult NonReader::read(const std::string& text, const std::string& fil
             if (static_cast<int>(result.puzzles.size()) >= ImportLimits::MAX_PUZZLES) {
                 return PuzzleReadResult::failure(file, static_cast<int>(first) + 1, "too many puzzles");
             }
-            PuzzleSource puzzle;
+            ImportedPuzzle puzzle;
             std::string error;
             if (!Chunk(file, index).read(lines, first, i, puzzle, error)) {
                 return PuzzleReadResult{{}, error};

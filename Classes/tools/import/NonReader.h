@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/import/PuzzleSource.h"
+#include "tools/import/ImportedPuzzle.h"
 
 class NonReader {
 public:

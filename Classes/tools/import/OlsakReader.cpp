@@ -24,7 +24,7 @@ PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& f
             "expected a ':' line before the row clues and one before the column clues");
     }
 
-    PuzzleSource puzzle;
+    ImportedPuzzle puzzle;
     puzzle.palette[0] = engine::Color3B::WHITE;
     std::map<char, int> colours;
     if (colourStart != std::string::npos) {

@@ -158,8 +158,8 @@ bool PackReader::readPacks(const std::string& path, std::vector<PuzzlePack>& pac
     return false;
 }
 
-PuzzleSource PackReader::sourceFor(const LevelParameters& puzzle, const std::string& file) {
-    PuzzleSource source;
+ImportedPuzzle PackReader::sourceFor(const LevelParameters& puzzle, const std::string& file) {
+    ImportedPuzzle source;
     source.name = puzzle.name;
     source.author = puzzle.createdBy;
     source.origin = file + " pack " + std::to_string(puzzle.packId) + " puzzle " +
@@ -181,7 +181,7 @@ PuzzleReadResult PackReader::read(const std::string& path) {
     PuzzleReadResult result;
     for (const PuzzlePack& pack : packs) {
         for (const LevelParameters& puzzle : pack.puzzles) {
-            PuzzleSource source = sourceFor(puzzle, path);
+            ImportedPuzzle source = sourceFor(puzzle, path);
             const std::string problem = source.problem();
             if (!problem.empty()) {
                 return PuzzleReadResult::failure(path, 0,

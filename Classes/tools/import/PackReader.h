@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/PuzzlePack.h"
-#include "tools/import/PuzzleSource.h"
+#include "tools/import/ImportedPuzzle.h"
 
 class PackReader {
 public:
@@ -21,5 +21,5 @@ public:
     static PuzzleReadResult read(const std::string& path);
 
     // The import source for one puzzle of a pack.
-    static PuzzleSource sourceFor(const LevelParameters& puzzle, const std::string& file);
+    static ImportedPuzzle sourceFor(const LevelParameters& puzzle, const std::string& file);
 };

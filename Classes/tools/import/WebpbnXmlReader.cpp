@@ -19,7 +19,7 @@ public:
     PuzzleElement(const std::string& text, const std::string& file, pugi::xml_node node)
         : _text(text), _file(file), _node(node) {}
 
-    bool read(PuzzleSource& out, std::string& error) {
+    bool read(ImportedPuzzle& out, std::string& error) {
         const char* type = _node.attribute("type").as_string("grid");
         if (std::strcmp(type, "grid") != 0) {
             return fail(_node, std::string("puzzles of type \"") + type + "\" are not read, only grids",
@@ -103,7 +103,7 @@ private:
     }
 
     // The game value of a colour, given on first use.
-    bool valueOf(const std::string& name, pugi::xml_node where, int& value, PuzzleSource& out,
+    bool valueOf(const std::string& name, pugi::xml_node where, int& value, ImportedPuzzle& out,
                  std::string& error) {
         auto found = _colours.find(name);
         if (found == _colours.end()) {
@@ -117,7 +117,7 @@ private:
         return true;
     }
 
-    bool readClues(pugi::xml_node clues, int length, std::vector<LineClue>& out, PuzzleSource& puzzle,
+    bool readClues(pugi::xml_node clues, int length, std::vector<LineClue>& out, ImportedPuzzle& puzzle,
                    std::string& error) {
         for (pugi::xml_node line : clues.children("line")) {
             LineClue clue;
@@ -163,7 +163,7 @@ private:
         return pugi::xml_node();
     }
 
-    bool readGoal(PuzzleSource& out, std::string& error) {
+    bool readGoal(ImportedPuzzle& out, std::string& error) {
         pugi::xml_node image = goalImage();
         if (!image) {
             return true;
@@ -256,7 +256,7 @@ PuzzleReadResult WebpbnXmlReader::read(const std::string& text, const std::strin
     PuzzleReadResult result;
     int index = 1;
     for (pugi::xml_node node : puzzles) {
-        PuzzleSource puzzle;
+        ImportedPuzzle puzzle;
         std::string error;
         if (!PuzzleElement(text, file, node).read(puzzle, error)) {
             return PuzzleReadResult{{}, error};

@@ -20,7 +20,7 @@ struct ImportLimits {
     static constexpr int MAX_PUZZLES = 100000;
 };
 
-struct PuzzleSource {
+struct ImportedPuzzle {
     std::string name;
     std::string author;
     // Where the puzzle came from, for messages: the file and its position in it ("set.xml puzzle 2").
@@ -55,7 +55,7 @@ struct PuzzleSource {
 // The puzzles of one file, or what made the file unreadable: "FILE:LINE: reason" (or "FILE: reason"
 // when the place has no line).
 struct PuzzleReadResult {
-    std::vector<PuzzleSource> puzzles;
+    std::vector<ImportedPuzzle> puzzles;
     std::string error;
 
     bool ok() const { return error.empty(); }

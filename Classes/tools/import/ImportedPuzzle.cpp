@@ -1,11 +1,11 @@
 // One puzzle as read from a puzzle file: orientation, checks and the pack record.
-#include "tools/import/PuzzleSource.h"
+#include "tools/import/ImportedPuzzle.h"
 
 #include <algorithm>
 #include <set>
 
-void PuzzleSource::setFromTopDown(const std::vector<LineClue>& rowsFromTop,
-                                  const std::vector<LineClue>& columnsDownwards) {
+void ImportedPuzzle::setFromTopDown(const std::vector<LineClue>& rowsFromTop,
+                                    const std::vector<LineClue>& columnsDownwards) {
     clues = PuzzleClues();
     clues.rows = static_cast<int>(rowsFromTop.size());
     clues.columns = static_cast<int>(columnsDownwards.size());
@@ -15,11 +15,11 @@ void PuzzleSource::setFromTopDown(const std::vector<LineClue>& rowsFromTop,
     }
 }
 
-void PuzzleSource::setGoalFromTopDown(const MatrixRows& rowsFromTop) {
+void ImportedPuzzle::setGoalFromTopDown(const MatrixRows& rowsFromTop) {
     goal = Matrix(MatrixRows(rowsFromTop.rbegin(), rowsFromTop.rend()));
 }
 
-std::string PuzzleSource::problem() const {
+std::string ImportedPuzzle::problem() const {
     if (clues.rows < 1 || clues.columns < 1) {
         return "the puzzle has no cells";
     }
@@ -55,7 +55,7 @@ std::string PuzzleSource::problem() const {
     return {};
 }
 
-LevelParameters PuzzleSource::toLevelParameters(const Matrix& solution) const {
+LevelParameters ImportedPuzzle::toLevelParameters(const Matrix& solution) const {
     LevelParameters puzzle;
     puzzle.data = hasGoal() ? goal : solution;
     puzzle.progressData = Matrix(MatrixSize{puzzle.data.rows, puzzle.data.columns});
