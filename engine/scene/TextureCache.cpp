@@ -37,8 +37,8 @@ Texture* TextureCache::addImage(const std::string& nameOrPath, std::string* full
     Renderer* renderer = getRenderer();
     Texture* texture = renderer ? renderer->loadTexture(fullPath) : nullptr;
     if (!texture) {
+        // The renderer has said why; the picture is not tried again.
         _reportedMissing.insert(fullPath);
-        log("TextureCache: picture \"%s\" cannot be read; it is not drawn", fullPath.c_str());
         return nullptr;
     }
     _textures[fullPath] = RefPtr<Texture>(texture);
@@ -48,13 +48,6 @@ Texture* TextureCache::addImage(const std::string& nameOrPath, std::string* full
 Texture* TextureCache::getTextureForKey(const std::string& fullPath) const {
     auto found = _textures.find(fullPath);
     return found == _textures.end() ? nullptr : found->second.get();
-}
-
-std::string TextureCache::getKeyForTexture(const Texture* texture) const {
-    for (const auto& entry : _textures)
-        if (entry.second.get() == texture)
-            return entry.first;
-    return std::string();
 }
 
 void TextureCache::removeTextureForKey(const std::string& fullPath) {

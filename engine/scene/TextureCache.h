@@ -23,8 +23,6 @@ public:
     Texture* addImage(const std::string& nameOrPath, std::string* fullPath = nullptr);
     // A texture already loaded under this full path, or nullptr.
     Texture* getTextureForKey(const std::string& fullPath) const;
-    // The full path a loaded texture was read from ("" for textures the cache does not hold).
-    std::string getKeyForTexture(const Texture* texture) const;
     void removeTextureForKey(const std::string& fullPath);
     // Drops every texture and forgets which names were reported missing.
     void removeAllTextures();

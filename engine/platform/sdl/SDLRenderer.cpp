@@ -360,6 +360,9 @@ void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
         SDL_FRect dst{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
                       v[1].position.y - v[3].position.y};
         SDL_RenderCopyF(_renderer, t->sdlTexture(), &src, &dst);
+        // The copy took the tint with it; geometry drawn later with this texture is tinted by its vertices.
+        SDL_SetTextureColorMod(t->sdlTexture(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->sdlTexture(), 255);
         ++_drawCalls;
         return;
     }

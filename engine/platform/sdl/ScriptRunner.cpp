@@ -220,13 +220,6 @@ void ScriptCommands::add(const std::string& name, const std::string& usage, Scri
     _entries[name] = Entry{usage, std::move(factory)};
 }
 
-std::vector<std::string> ScriptCommands::names() const {
-    std::vector<std::string> out;
-    for (const auto& e : _entries)
-        out.push_back(e.first);
-    return out;
-}
-
 std::unique_ptr<ScriptTask> ScriptCommands::waitFrames(int frames) {
     return std::make_unique<WaitFramesTask>(frames);
 }

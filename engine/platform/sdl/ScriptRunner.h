@@ -69,7 +69,6 @@ public:
     // `usage` is shown when a line is malformed, e.g. "tap X Y". A second registration replaces the first.
     void add(const std::string& name, const std::string& usage, ScriptCommandFactory factory);
     bool has(const std::string& name) const { return _entries.count(name) != 0; }
-    std::vector<std::string> names() const;
 
     // A task that spends `frames` frames (at least zero).
     static std::unique_ptr<ScriptTask> waitFrames(int frames);

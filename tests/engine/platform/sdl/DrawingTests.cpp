@@ -319,7 +319,11 @@ TEST_F(DrawingTest, RenderTextureSavesItsPictureWithAlphaAfterTheFrame) {
     RefPtr<RenderTexture> rt(RenderTexture::create(20, 10));
     ASSERT_TRUE(rt);
     RefPtr<Node> picture(Node::create());
-    LayerColor* red = LayerColor::create(kRed, 10, 10);
+    // The white quarter of the picture, tinted red, fills the left square.
+    Sprite* red =
+        Sprite::createWithTexture(TextureCache::getInstance()->addImage(quadrants), Rect(10, 10, 10, 10));
+    red->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    red->setColor(Color3B(255, 0, 0));
     picture->addChild(red);
     LayerColor* half = LayerColor::create(Color4B(0, 0, 255, 128), 5, 5);
     half->setPosition(Vec2(12, 0));
