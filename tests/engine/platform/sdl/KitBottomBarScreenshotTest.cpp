@@ -35,8 +35,8 @@ constexpr int kBarHigh = 150;
 
 ColorMap puzzleColours(int count) {
     static const Color3B palette[] = {
-        {231, 76, 60},  {46, 204, 113}, {52, 152, 219}, {241, 196, 15}, {155, 89, 182}, {230, 126, 34},
-        {26, 188, 156}, {236, 240, 241}, {52, 73, 94},  {192, 57, 43},  {127, 140, 141}, {255, 159, 243},
+        {231, 76, 60},  {46, 204, 113},  {52, 152, 219}, {241, 196, 15}, {155, 89, 182},  {230, 126, 34},
+        {26, 188, 156}, {236, 240, 241}, {52, 73, 94},   {192, 57, 43},  {127, 140, 141}, {255, 159, 243},
     };
     ColorMap map{{0, {255, 255, 255}}, {1, {255, 255, 255}}};
     for (int i = 0; i < count; ++i)
@@ -55,7 +55,8 @@ protected:
         SDLRenderer& r = sdltest::renderer();
         Director::getInstance()->reset();
         Director::getInstance()->setRenderer(&r);
-        folder = sdltest::freshFolder(std::string("kit-") + GetParam().theme + (GetParam().night ? "-night" : "-day"));
+        folder = sdltest::freshFolder(std::string("kit-") + GetParam().theme +
+                                      (GetParam().night ? "-night" : "-day"));
         ::unsetenv("TAVLIN_DATA_DIR");
         auto* files = FileUtils::getInstance();
         files->setWritablePath(folder + "data");
@@ -124,7 +125,7 @@ protected:
         std::string path = outFolder + name + ".png";
         EXPECT_TRUE(r.saveTextureToFile(target->getTexture(), path));
         sdltest::Frame frame;
-        EXPECT_TRUE(readPng(path, frame.wide, frame.high, frame.rgba));
+        EXPECT_TRUE(readImage(path, frame.wide, frame.high, frame.rgba));
         return frame;
     }
 
@@ -141,7 +142,7 @@ TEST_P(KitBottomBarScreenshotTest, BarsShowTheirColoursButtonsAndSeparator) {
     ASSERT_EQ(frame.wide, kWide);
     ASSERT_EQ(frame.high, 2 * kBarHigh);
 
-    // The centre of every visible colour leaf shows its colour (the leaf picture is white in its middle).
+    // Every visible colour leaf shows its colour left of the badge (the leaf picture is white there).
     for (GameBottomBar* bar : bars) {
         for (ColorPickerButton* button : bar->getColorPicker()->getButtons()) {
             if (button->getTag() == 1)
@@ -150,14 +151,15 @@ TEST_P(KitBottomBarScreenshotTest, BarsShowTheirColoursButtonsAndSeparator) {
             if (box.getMaxX() > bar->getWorldBoundingBox().getMaxX())
                 continue; // scrolled out of the window
             Color3B want = button->getColor();
-            Color4B got = frame.at(box.getMidX() - box.size.width * 0.1f, box.getMidY() - box.size.height * 0.1f);
+            Color4B got = frame.at(box.getMinX() + box.size.width * 0.15f, box.getMidY());
             EXPECT_TRUE(sdltest::sameColor(got, Color4B(want, 255), 40))
                 << "colour " << button->getTag() << " at " << box.getMidX() << ", " << box.getMidY();
         }
     }
     // The separator along the top of the upper bar has the logo-line colour.
     Rect separator = bars[0]->getWorldBoundingBox();
-    Color4B line = frame.at(separator.getMidX(), bars[0]->getPositionY() + bars[0]->getContentSize().height - 2);
+    Color4B line =
+        frame.at(separator.getMidX(), bars[0]->getPositionY() + bars[0]->getContentSize().height - 2);
     EXPECT_TRUE(sdltest::sameColor(line, Color4B(theme->getLogoLineColor(), 255), 6));
 }
 
