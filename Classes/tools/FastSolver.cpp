@@ -31,6 +31,10 @@ struct GridLine {
 // line of the puzzle.
 constexpr long QUICK_SEARCH_LINES_PER_LINE = 20;
 
+// Every open guess keeps a copy of the grid; the search gives up rather than hold more cells than
+// this (512 MiB of value sets).
+constexpr size_t MAX_SEARCH_CELLS = size_t(64) << 20;
+
 class Search {
 public:
     Search(const PuzzleClues& clues, const std::vector<int>& colours, double timeoutSeconds)
@@ -98,6 +102,9 @@ public:
         } else if (_timedOut) {
             result.outcome = FastSolverResult::Outcome::TimedOut;
             result.message = "time limit reached";
+        } else if (_outOfMemory) {
+            result.outcome = FastSolverResult::Outcome::GaveUp;
+            result.message = "the search needs more memory than it may take";
         } else if (_solutions.size() == 1) {
             result.outcome = FastSolverResult::Outcome::Unique;
             result.solution = toMatrix(_solutions[0]);
@@ -210,7 +217,7 @@ private:
         }
     }
 
-    bool enough() const { return _solutions.size() >= 2 || _timedOut; }
+    bool enough() const { return _solutions.size() >= 2 || _timedOut || _outOfMemory; }
 
     // For every undecided cell of the focus lines (all lines when there is no focus), tries each of
     // its values with line logic and keeps only what the trials that survive allow. Passes repeat on
@@ -320,6 +327,10 @@ private:
             recordSolution(cells);
             return;
         }
+        if ((stack.size() + 1) * cells.size() > MAX_SEARCH_CELLS) {
+            _outOfMemory = true;
+            return;
+        }
         const int cell = branchCell(cells);
         ++_guesses;
         const Mask values = cells[cell];
@@ -363,7 +374,7 @@ private:
                 visit(std::move(child), stack, &focus, probing);
             }
         }
-        return !_timedOut;
+        return !_timedOut && !_outOfMemory;
     }
 
     Matrix toMatrix(const std::vector<Mask>& cells) const {
@@ -388,6 +399,7 @@ private:
     std::vector<std::vector<Mask>> _solutions;
     bool _hasDeadline = false;
     bool _timedOut = false;
+    bool _outOfMemory = false;
     Clock::time_point _deadline;
     unsigned _clockTicks = 0;
     long _lineSolves = 0;
@@ -453,6 +465,8 @@ std::string FastSolverResult::solutionText() const {
         return "2+";
     case Outcome::TimedOut:
         return "timeout";
+    case Outcome::GaveUp:
+        return "gave up";
     case Outcome::Invalid:
         return "invalid";
     }

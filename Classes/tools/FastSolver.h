@@ -20,6 +20,7 @@ struct FastSolverResult {
         Unique,     // proven: exactly one picture
         Multiple,   // proven: at least two pictures (both are given)
         TimedOut,   // the time limit ran out before an answer
+        GaveUp,     // the search would need more memory than it may take (see message)
         Invalid,    // the clues are malformed (see message)
     };
 
@@ -42,9 +43,9 @@ struct FastSolverResult {
     int maxDepth = 0;
     double milliseconds = 0.0;
 
-    // 0, 1 or 2 (two or more); -1 when timed out or invalid.
+    // 0, 1 or 2 (two or more); -1 when timed out, given up or invalid.
     int solutionCount() const;
-    // "0", "1", "2+", "timeout" or "invalid".
+    // "0", "1", "2+", "timeout", "gave up" or "invalid".
     std::string solutionText() const;
 };
 

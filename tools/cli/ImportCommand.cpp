@@ -47,6 +47,18 @@ int difficultyRating(SolveDifficulty difficulty) {
     return 1;
 }
 
+std::string notUniqueReason(const FastSolverResult& result) {
+    switch (result.outcome) {
+    case FastSolverResult::Outcome::TimedOut:
+        return "timed out before it was proven unique";
+    case FastSolverResult::Outcome::GaveUp:
+    case FastSolverResult::Outcome::Invalid:
+        return result.message;
+    default:
+        return result.solutionText() + " solutions";
+    }
+}
+
 struct Refusal {
     std::string origin;
     std::string reason;
@@ -119,9 +131,7 @@ int runImport(const std::vector<std::string>& args) {
         const FastSolverResult result = solver.solve();
         const bool unique = result.outcome == FastSolverResult::Outcome::Unique;
         if (!unique && !(keepAmbiguous && (source.hasGoal() || result.solution.rows > 0))) {
-            refused.push_back({source.origin, result.outcome == FastSolverResult::Outcome::TimedOut
-                                                  ? "timed out before it was proven unique"
-                                                  : result.solutionText() + " solutions"});
+            refused.push_back({source.origin, notUniqueReason(result)});
             continue;
         }
         LevelParameters puzzle = source.fromPack ? source.record : source.toLevelParameters(result.solution);

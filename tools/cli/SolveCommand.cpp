@@ -79,6 +79,10 @@ void printResultText(const ImportedPuzzle& puzzle, const FastSolverResult& r, bo
         std::printf("timed out after %.2f ms (not solved)\n", r.milliseconds);
         return;
     }
+    if (r.outcome == FastSolverResult::Outcome::GaveUp) {
+        std::printf("gave up after %.2f ms (not solved): %s\n", r.milliseconds, r.message.c_str());
+        return;
+    }
     std::printf("solutions %s, %s, difficulty %s (lines %ld, probes %ld, guesses %ld), %.2f ms\n",
                 r.solutionText().c_str(), r.lineSolvable ? "line-solvable" : "not line-solvable",
                 difficultyName(r.difficulty), r.lineSolves, r.probes, r.guesses, r.milliseconds);
