@@ -312,13 +312,17 @@ int SDLPlatform::run(Application& app) {
             _quit = true;
 
         if (!_options.headless) {
-            // Sleep until the next frame is due, waking for input.
+            // Sleep until the next frame is due, handling input as it arrives.
             double interval = director->isAnimating() ? director->getAnimationInterval() : 0.1;
             Uint64 due = last + static_cast<Uint64>(interval * static_cast<double>(frequency));
-            Uint64 now = SDL_GetPerformanceCounter();
-            if (now < due) {
-                int ms = static_cast<int>((due - now) * 1000 / frequency);
-                if (ms > 0 && SDL_WaitEventTimeout(&event, ms))
+            while (!_quit) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                if (now >= due)
+                    break;
+                auto ms = static_cast<int>((due - now) * 1000 / frequency);
+                if (ms <= 0)
+                    break;
+                if (SDL_WaitEventTimeout(&event, ms))
                     _input->handle(event);
             }
         }
