@@ -330,7 +330,8 @@ void ScrollView::startBounceBackIfNeeded() {
 // Touches
 
 void ScrollView::handlePressLogic(Touch* touch) {
-    if (_touchId == touch->getId())
+    // The same press seen a second time (through a child and through the view's own listener).
+    if (_touchId == touch->getId() && _trackedTouch == touch && _trackedStart == touch->getStartLocation())
         return;
     stopAutoScroll();
     // A finger that catches the gliding content ends that scroll; a new one starts with its first move.
@@ -339,6 +340,8 @@ void ScrollView::handlePressLogic(Touch* touch) {
         dispatchEvent(EventType::SCROLLING_ENDED);
     }
     _touchId = touch->getId();
+    _trackedTouch = touch;
+    _trackedStart = touch->getStartLocation();
     _lastTouchLocation = touch->getLocation();
     _moveSamples.clear();
     _moveSamples.push_back({Vec2::ZERO, 0.0f, _clock});
@@ -371,6 +374,7 @@ void ScrollView::handleReleaseLogic(Touch* touch, bool cancelled) {
     if (!cancelled)
         handleMoveLogic(touch);
     _touchId = -1;
+    _trackedTouch = nullptr;
     _velocity = Vec2::ZERO;
     if (!cancelled && _inertiaScrollEnabled && !_moveSamples.empty() &&
         _clock - _moveSamples.back().time <= kVelocityWindow) {
@@ -534,6 +538,17 @@ void ScrollView::update(float dt) {
             updateScrollBar();
         }
     }
+}
+
+void ScrollView::onExit() {
+    Widget::onExit();
+    // A touch that was down when the view left the stage ends unseen.
+    _touchId = -1;
+    _trackedTouch = nullptr;
+    _moveSamples.clear();
+    stopAutoScroll();
+    _scrolling = false;
+    setInnerContainerPosition(_innerContainer->getPosition());
 }
 
 void ScrollView::dispatchEvent(EventType type) {

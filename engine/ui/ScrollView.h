@@ -118,6 +118,7 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentTransform,
                std::uint32_t parentFlags) override;
     void update(float dt) override;
+    void onExit() override;
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -163,6 +164,8 @@ protected:
     // Touch tracking: the touch being followed and the last location used, so a touch seen both by the
     // view's own listener and through a child is applied once.
     int _touchId = -1;
+    const Touch* _trackedTouch = nullptr; // compared only, never used
+    Vec2 _trackedStart;
     Vec2 _lastTouchLocation;
     bool _scrolling = false;
     float _clock = 0;

@@ -333,3 +333,17 @@ TEST_F(ListViewTest, TouchCatchesTheGlidingContent) {
     steps(10, kFrame);
     EXPECT_FLOAT_EQ(innerY(), caught) << "a still finger lets go without a push";
 }
+
+TEST_F(ListViewTest, TouchWhoseEndWentUnseenDoesNotDisturbTheNextOne) {
+    list->setInertiaScrollEnabled(false);
+    down(200, 150);
+    move(200, 200);
+    EXPECT_NEAR(innerY(), -240, 1e-3);
+    list->pause();
+    up(200, 200); // a paused list hears nothing
+    list->resume();
+    down(200, 300);
+    move(200, 310);
+    up(200, 310);
+    EXPECT_NEAR(innerY(), -230, 1e-3) << "the new finger moves the content by its own 10 points";
+}
