@@ -44,8 +44,9 @@ std::string fastSolverFindings(const std::vector<PuzzlePack>& packs, double time
             const std::string label =
                 "\n Level " + puzzle.name + " id " + std::to_string(puzzle.puzzleIdentifier) + " pack " +
                 std::to_string(pack.identifier) + " order " + std::to_string(puzzle.order);
-            const PuzzleClues clues = PuzzleClues::fromMatrix(puzzle.data);
-            const std::string problem = clues.problem();
+            const ImportedPuzzle source = PackReader::sourceFor(puzzle, "");
+            const PuzzleClues& clues = source.clues;
+            const std::string problem = source.problem();
             if (!problem.empty()) {
                 findings += label + ": " + problem;
                 passed = false;

@@ -1,6 +1,9 @@
 // Reads the puzzle creator's JSON import files: an array of {"confirmation", "gridWidth"} objects.
 #include "tools/import/ImporterJsonReader.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -17,6 +20,9 @@ std::string elementText(rapidjson::SizeType index) {
 bool readWidth(const rapidjson::Value& value, int& width, std::string& reason) {
     if (value.IsInt()) {
         width = value.GetInt();
+    } else if (value.IsNumber() && std::isfinite(value.GetDouble()) &&
+               std::floor(value.GetDouble()) == value.GetDouble()) {
+        width = static_cast<int>(std::max(-1.0, std::min(value.GetDouble(), 1e9)));
     } else if (value.IsString()) {
         size_t used = 0;
         const std::string text = trimmed(value.GetString());
