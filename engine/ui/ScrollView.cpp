@@ -329,10 +329,11 @@ void ScrollView::startBounceBackIfNeeded() {
 
 // Touches
 
-void ScrollView::handlePressLogic(Touch* touch) {
+bool ScrollView::handlePressLogic(Touch* touch) {
     // The same press seen a second time (through a child and through the view's own listener).
     if (_touchId == touch->getId() && _trackedTouch == touch && _trackedStart == touch->getStartLocation())
-        return;
+        return false;
+    bool caught = _gliding || (_autoScrolling && _autoScrollIsBounce);
     stopAutoScroll();
     // A finger that catches the gliding content ends that scroll; a new one starts with its first move.
     if (_scrolling) {
@@ -345,6 +346,7 @@ void ScrollView::handlePressLogic(Touch* touch) {
     _lastTouchLocation = touch->getLocation();
     _moveSamples.clear();
     _moveSamples.push_back({Vec2::ZERO, 0.0f, _clock});
+    return caught;
 }
 
 void ScrollView::handleMoveLogic(Touch* touch) {
@@ -427,7 +429,9 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
         return;
     switch (event) {
     case TouchEventType::BEGAN:
-        handlePressLogic(touch);
+        // A tap that stops the moving content is not a tap on the item under it.
+        if (handlePressLogic(touch) && sender != this)
+            sender->losePressToParent();
         break;
     case TouchEventType::MOVED: {
         if (touch->getId() != _touchId)

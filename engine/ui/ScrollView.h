@@ -17,7 +17,8 @@ class LayerColor;
 // A drag moves the container; past an edge it moves at half speed when bouncing is on and stops at the
 // edge otherwise. Lifting the finger while it moves lets the container glide on (inertia) and slow down;
 // a container left past an edge springs back. Touches claimed by child widgets reach the view through
-// interceptTouchEvent, so a drag that starts on a button scrolls and takes the press off the button.
+// interceptTouchEvent, so a drag that starts on a button scrolls and takes the press off the button, and
+// a tap that stops the gliding content does not press the button under it.
 class ScrollView : public Widget {
 public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
@@ -142,7 +143,8 @@ protected:
     bool canScrollY() const;
     Vec2 restrict(const Vec2& delta) const;
 
-    void handlePressLogic(Touch* touch);
+    // True when the press caught the content gliding or bouncing back.
+    bool handlePressLogic(Touch* touch);
     void handleMoveLogic(Touch* touch);
     // A cancelled touch neither moves the container nor lets it glide.
     void handleReleaseLogic(Touch* touch, bool cancelled);

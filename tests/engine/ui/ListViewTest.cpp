@@ -347,3 +347,29 @@ TEST_F(ListViewTest, TouchWhoseEndWentUnseenDoesNotDisturbTheNextOne) {
     up(200, 310);
     EXPECT_NEAR(innerY(), -230, 1e-3) << "the new finger moves the content by its own 10 points";
 }
+
+TEST_F(ListViewTest, TapThatStopsTheGlideDoesNotPressTheItemUnderIt) {
+    addFrame("cell.png", 100, 50);
+    list->removeAllItems();
+    std::vector<std::string> events;
+    for (int i = 0; i < 10; ++i) {
+        Button* b = Button::create("cell.png", "", "", TextureResType::PLIST);
+        b->addTouchEventListener([&events](Ref*, Widget::TouchEventType type) {
+            if (type == Widget::TouchEventType::ENDED)
+                events.push_back("ended");
+            if (type == Widget::TouchEventType::CANCELLED)
+                events.push_back("cancelled");
+        });
+        list->pushBackCustomItem(b);
+    }
+    // Flick upwards from a point between the buttons (x 100 … 200 holds them).
+    drag(250, 150, 100, 5);
+    steps(2, kFrame);
+    ASSERT_TRUE(list->isScrolling());
+    down(150, 250);
+    up(150, 250);
+    EXPECT_EQ(events, std::vector<std::string>{"cancelled"});
+    down(150, 250);
+    up(150, 250);
+    EXPECT_EQ(events, (std::vector<std::string>{"cancelled", "ended"})) << "at rest a tap presses";
+}
