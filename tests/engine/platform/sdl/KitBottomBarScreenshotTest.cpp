@@ -1,30 +1,14 @@
 // Screenshots of the game's bottom bar on the software renderer: colour pickers of 3 and of 12 colours,
 // by day and by night, in two themes, over the game's background. The pictures are kept under
 // <build>/test-output/kit/ for a look; the checks read back a few pixels that must hold.
-#include "SDLTestSupport.h"
+#include "KitScreenshotSupport.h"
 
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
 #include "GameElements/GameBottomBar.h"
 #include "kit/DynamicBackground.h"
-#include "themes/Themes.h"
 
-#include "engine/core/Director.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/platform/sdl/SDLImage.h"
-#include "engine/platform/sdl/SDLRenderer.h"
-#include "engine/scene/BMFontConfiguration.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
 
 using namespace engine;
 
@@ -44,47 +28,8 @@ ColorMap puzzleColours(int count) {
     return map;
 }
 
-struct Shot {
-    const char* theme;
-    bool night;
-};
-
-class KitBottomBarScreenshotTest : public ::testing::TestWithParam<Shot> {
+class KitBottomBarScreenshotTest : public kitshot::ScreenshotTest {
 protected:
-    void SetUp() override {
-        SDLRenderer& r = sdltest::renderer();
-        Director::getInstance()->reset();
-        Director::getInstance()->setRenderer(&r);
-        folder = sdltest::freshFolder(std::string("kit-") + GetParam().theme +
-                                      (GetParam().night ? "-night" : "-day"));
-        ::unsetenv("TAVLIN_DATA_DIR");
-        auto* files = FileUtils::getInstance();
-        files->setWritablePath(folder + "data");
-        UserDefault::getInstance()->reload();
-        savedRoot = files->getResourceRoot();
-        std::string resources = std::string(TAVLIN_BINARY_DIR) + "/Resources/";
-        files->setResourceRoot(resources);
-        files->setSearchPaths({resources});
-        files->setSearchResolutionsOrder({"resources-2x"});
-        Label::resetFontLookup();
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SpriteSheet.plist"))
-            << "build tavlin_resources_art first";
-        if (std::string(GetParam().theme) == "Honey")
-            theme = std::make_unique<HoneyColorTheme>();
-        else
-            theme = std::make_unique<CapriColorTheme>();
-        theme->switchToNightMode(GetParam().night);
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
-        TextureCache::getInstance()->removeAllTextures();
-        BMFontConfiguration::purgeCache();
-        FileUtils::getInstance()->setResourceRoot(savedRoot);
-        Label::resetFontLookup();
-        AutoreleasePool::getInstance().drain();
-    }
-
     // Two bottom bars as the level lays them out (0.9 and 0.22 of a 640-point level), 3 colours above,
     // 12 below, on the background the game scene shows by this light.
     Scene* buildScene() {
@@ -109,36 +54,13 @@ protected:
         return scene;
     }
 
-    // Draws the scene into a picture of its own size, writes it to the build tree and reads it back.
-    sdltest::Frame shoot(Scene* scene, const std::string& name) {
-        SDLRenderer& r = sdltest::renderer();
-        Director* director = Director::getInstance();
-        director->runWithScene(scene);
-        director->step(1.0f / 60);
-        RefPtr<RenderTexture> target(RenderTexture::create(kWide, 2 * kBarHigh));
-        target->beginWithClear(0, 0, 0, 1);
-        target->drawNode(scene);
-        target->end();
-        r.flushRenderTargets();
-        std::string outFolder = std::string(TAVLIN_BINARY_DIR) + "/test-output/kit/";
-        std::filesystem::create_directories(outFolder);
-        std::string path = outFolder + name + ".png";
-        EXPECT_TRUE(r.saveTextureToFile(target->getTexture(), path));
-        sdltest::Frame frame;
-        EXPECT_TRUE(readImage(path, frame.wide, frame.high, frame.rgba));
-        return frame;
-    }
-
-    std::unique_ptr<ColorTheme> theme;
     GameBottomBar* bars[2] = {nullptr, nullptr};
-    std::string folder;
-    std::string savedRoot;
 };
 
 TEST_P(KitBottomBarScreenshotTest, BarsShowTheirColoursButtonsAndSeparator) {
     Scene* scene = buildScene();
     std::string name = std::string("bottom-bar-") + GetParam().theme + (GetParam().night ? "-night" : "-day");
-    sdltest::Frame frame = shoot(scene, name);
+    sdltest::Frame frame = shoot(scene, kWide, 2 * kBarHigh, name);
     ASSERT_EQ(frame.wide, kWide);
     ASSERT_EQ(frame.high, 2 * kBarHigh);
 
@@ -164,10 +86,10 @@ TEST_P(KitBottomBarScreenshotTest, BarsShowTheirColoursButtonsAndSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, KitBottomBarScreenshotTest,
-                         ::testing::Values(Shot{"Capri", false}, Shot{"Capri", true}, Shot{"Honey", false},
-                                           Shot{"Honey", true}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.theme) + (info.param.night ? "Night" : "Day");
+                         ::testing::Values(kitshot::Shot{"Capri", false}, kitshot::Shot{"Capri", true},
+                                           kitshot::Shot{"Honey", false}, kitshot::Shot{"Honey", true}),
+                         [](const ::testing::TestParamInfo<kitshot::Shot>& info) {
+                             return kitshot::shotName(info.param);
                          });
 
 } // namespace

@@ -1,0 +1,112 @@
+// Screenshots of the screen kit's themed views on the software renderer, in two themes by day and by
+// night: the background with still leaves, the game's title bar with the banner's placeholder, the logo,
+// switches on and off, a menu button and an option button. Kept under <build>/test-output/kit/.
+#include "KitScreenshotSupport.h"
+
+#include "GameElements/GameTitleBar.h"
+#include "kit/Buttons.h"
+#include "kit/DynamicBackground.h"
+#include "kit/LogoTitle.h"
+#include "kit/SharpText.h"
+#include "kit/SwitchToggle.h"
+
+#include "engine/base/Random.h"
+#include "engine/scene/Label.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWide = 640;
+constexpr int kHigh = 560;
+
+class KitViewsScreenshotTest : public kitshot::ScreenshotTest {
+protected:
+    Scene* buildScene() {
+        Random::getInstance().seed(2024);
+        Scene* scene = Scene::create();
+        background = DynamicBackground::create();
+        background->drifting = false;
+        background->setSquareNum(14);
+        background->setMaxSquareSize(Size(240, 240));
+        background->squareColor1 = theme->getLeafColor1();
+        background->squareColor2 = theme->getLeafColor2();
+        background->setGradientStart(theme->getBackgroundGradientStart());
+        background->setGradientEnd(theme->getBackgroundGradientEnd());
+        background->setContentSize(Size(kWide, kHigh));
+        scene->addChild(background);
+
+        titleBar = GameTitleBar::createWith(theme.get());
+        titleBar->setAnchorPoint(Vec2(0, 0));
+        titleBar->setContentSize(Size(kWide, 100));
+        titleBar->setPosition(0, 360);
+        titleBar->getTimeLabel()->setString("03:27");
+        scene->addChild(titleBar);
+
+        logo = LogoTitle::createWith(theme.get());
+        logo->setContentSize(Size(420, 120));
+        logo->setPosition(110, 200);
+        scene->addChild(logo);
+
+        for (int i = 0; i < 2; ++i) {
+            SwitchToggle* toggle = SwitchToggle::createWith(theme.get());
+            toggle->setContentSize(Size(150, 62));
+            toggle->setPosition(30.0f + 170.0f * static_cast<float>(i), 70);
+            toggle->setSwitchOn(i == 0);
+            scene->addChild(toggle);
+            switches[i] = toggle;
+        }
+
+        MenuButton* play = MenuButton::create(theme->getNormalButtonFile());
+        play->setContentSize(Size(170, 70));
+        play->setAnchorPoint(Vec2(0, 0));
+        play->setPosition(370, 66);
+        play->setFontName(theme->getFontName());
+        play->setFontSize(36);
+        play->setText("Play");
+        play->getLabel()->setPosition(30, 35);
+        scene->addChild(play);
+
+        OptionButton* option = OptionButton::create(theme->getNormalButtonFile(), "restart.png");
+        option->setOffset(10);
+        option->setContentSize(Size(80, 80));
+        option->setAnchorPoint(Vec2(0, 0));
+        option->setPosition(550, 60);
+        scene->addChild(option);
+        return scene;
+    }
+
+    DynamicBackground* background = nullptr;
+    GameTitleBar* titleBar = nullptr;
+    LogoTitle* logo = nullptr;
+    SwitchToggle* switches[2] = {nullptr, nullptr};
+};
+
+TEST_P(KitViewsScreenshotTest, ThemedViewsShowTheThemesColours) {
+    Scene* scene = buildScene();
+    std::string name = std::string("kit-views-") + GetParam().theme + (GetParam().night ? "-night" : "-day");
+    sdltest::Frame frame = shoot(scene, kWide, kHigh, name);
+    ASSERT_EQ(frame.wide, kWide);
+
+    // Above the bottom third the background shows the gradient's end colour, except under a leaf.
+    Color4B end = theme->getBackgroundGradientEnd();
+    int plain = 0;
+    for (int x = 5; x < kWide; x += 30) {
+        Color4B c = frame.at(static_cast<float>(x), 340);
+        plain += sdltest::sameColor(c, Color4B(end.r, end.g, end.b, 255), 4) ? 1 : 0;
+    }
+    EXPECT_GT(plain, 5);
+    // The title bar's separator and the logo's underline carry the logo-line colour.
+    Color4B line(theme->getLogoLineColor(), 255);
+    EXPECT_TRUE(sdltest::sameColor(frame.at(320, 362), line, 6));
+    EXPECT_TRUE(sdltest::sameColor(frame.at(300, 203), line, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, KitViewsScreenshotTest,
+                         ::testing::Values(kitshot::Shot{"Capri", false}, kitshot::Shot{"Capri", true},
+                                           kitshot::Shot{"Honey", false}, kitshot::Shot{"Honey", true}),
+                         [](const ::testing::TestParamInfo<kitshot::Shot>& info) {
+                             return kitshot::shotName(info.param);
+                         });
+
+} // namespace
