@@ -169,9 +169,10 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     // The finger may lift somewhere the last move did not report.
     if (_highlight && !(hitTest(_touchEndPosition) && isClippingParentContainsPoint(_touchEndPosition)))
         setHighlighted(false);
-    bool highlighted = _highlight;
+    // A widget disabled or hidden while the finger was down does not fire.
+    bool fires = _highlight && _enabled && isAncestorsEnabled() && isAncestorsVisible();
     setHighlighted(false);
-    if (highlighted)
+    if (fires)
         releaseUpEvent();
     else
         cancelUpEvent();

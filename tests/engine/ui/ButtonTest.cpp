@@ -183,6 +183,27 @@ TEST_F(ButtonTest, ClaimedTouchIsSwallowedUnlessToldOtherwise) {
     EXPECT_EQ(joined(), "began ended click began ended click");
 }
 
+TEST_F(ButtonTest, ButtonDisabledOrHiddenDuringThePressDoesNotFire) {
+    struct Case {
+        const char* name;
+        void (*change)(Button* button);
+    };
+    const std::vector<Case> cases = {
+        {"disabled", [](Button* b) { b->setEnabled(false); }},
+        {"hidden", [](Button* b) { b->setVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        Button* button = makeButton();
+        down(150, 120);
+        c.change(button);
+        up(150, 120);
+        EXPECT_EQ(joined(), "began cancelled");
+        button->removeFromParent();
+    }
+}
+
 TEST_F(ButtonTest, PausedButtonResumesTakingTouches) {
     Button* button = makeButton();
     button->pause();
