@@ -93,7 +93,9 @@ public:
 protected:
     Widget() = default;
 
-    // The look hooks. Subclasses override them to change their pictures and call the base.
+    // The look hooks. Subclasses override them to change their pictures and call the base. Each runs once
+    // per change of look, never twice in a row: onPressStateChangedToNormal is the "returned to its normal
+    // look" notification (the finger lifted, was cancelled or slid off, or the widget was enabled again).
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
     virtual void onPressStateChangedToDisabled() {}
