@@ -10,9 +10,77 @@ template <typename T> void ensureSize(std::vector<T>& buffer, std::size_t size) 
         buffer.resize(size);
 }
 
+bool validInput(const LineRun* runs, int runCount, const CellMask* cells, int length) {
+    if (length < 0 || runCount < 0 || (runCount > 0 && runs == nullptr) || (length > 0 && cells == nullptr))
+        return false;
+    long long minimum = 0;
+    for (int j = 0; j < runCount; ++j) {
+        const LineRun& run = runs[j];
+        if (run.count < 1 || run.slot < 1 || run.slot > MAX_COLOUR_SLOT)
+            return false;
+        minimum += run.count + (j > 0 && runs[j - 1].slot == run.slot ? 1 : 0);
+        if (minimum > length)
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t reverseBits(std::uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+    return __builtin_bswap64(x);
+}
+
+// Bits 0 to `width` - 1 of x in reverse order.
+std::uint64_t reverseWithin(std::uint64_t x, int width) {
+    return width == 0 ? 0 : reverseBits(x) >> (64 - width);
+}
+
+// Bit s is set when bits s to s + count - 1 of `allows` are all set.
+std::uint64_t startsOfStretch(std::uint64_t allows, int count) {
+    std::uint64_t starts = allows;
+    int covered = 1;
+    while (covered * 2 <= count) {
+        starts &= starts >> covered;
+        covered *= 2;
+    }
+    if (covered < count)
+        starts &= starts >> (count - covered);
+    return starts;
+}
+
+// Bits s to s + count - 1 for every bit s of `starts`.
+std::uint64_t spread(std::uint64_t starts, int count) {
+    std::uint64_t cover = starts;
+    int covered = 1;
+    while (covered * 2 <= count) {
+        cover |= cover << covered;
+        covered *= 2;
+    }
+    if (covered < count)
+        cover |= cover << (count - covered);
+    return cover;
+}
+
+// Every bit of `passable` reachable from a bit of `seeds` by walking up through set bits of
+// `passable` (the seeds included when passable): one addition carries each lowest seed to the end of
+// its stretch.
+std::uint64_t fillUp(std::uint64_t seeds, std::uint64_t passable) {
+    const std::uint64_t start = seeds & passable;
+    return (passable & ~(passable + start)) | start;
+}
+
 } // namespace
 
 LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride) {
+    if (!validInput(runs, runCount, cells, length))
+        return LineStatus::Contradiction;
+    if (length <= SHORT_LINE) {
+        if (!forwardShort(runs, runCount, cells, length, stride))
+            return LineStatus::Contradiction;
+        return solveShort(cells, stride);
+    }
     if (!prepare(runs, runCount, cells, length, stride))
         return LineStatus::Contradiction;
     fillBackward();
@@ -24,7 +92,122 @@ LineStatus LineSolver::solve(const std::vector<LineRun>& runs, std::vector<CellM
 }
 
 bool LineSolver::fits(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride) {
+    if (!validInput(runs, runCount, cells, length))
+        return false;
+    if (length <= SHORT_LINE)
+        return forwardShort(runs, runCount, cells, length, stride);
     return prepare(runs, runCount, cells, length, stride);
+}
+
+// Forward rows of a line read in the given direction: for j runs placed, bit i of ends-empty says
+// the prefix [0, i) holds them and ends with an empty cell (or is empty), bit i of ends-run that it
+// ends with the last cell of run j - 1. Run j may start at bit s of `place`.
+namespace {
+
+void forwardWords(const LineRun* runs, int k, bool reversed, int n, std::uint64_t emptyBits,
+                  const std::uint64_t* place, std::uint64_t* endsEmpty, std::uint64_t* endsRun) {
+    const std::uint64_t positions = n == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (n + 1)) - 1;
+    const auto run = [&](int j) -> const LineRun& { return runs[reversed ? k - 1 - j : j]; };
+    endsRun[0] = 0;
+    endsEmpty[0] = ((fillUp(1, emptyBits) << 1) | 1) & positions;
+    for (int j = 0; j < k; ++j) {
+        const std::uint64_t mayTouch = j == 0 || run(j - 1).slot != run(j).slot ? ~std::uint64_t(0) : 0;
+        const std::uint64_t starts = place[j] & (endsEmpty[j] | (endsRun[j] & mayTouch));
+        endsRun[j + 1] = (starts << run(j).count) & positions;
+        endsEmpty[j + 1] = (fillUp(endsRun[j + 1], emptyBits) << 1) & positions;
+    }
+}
+
+} // namespace
+
+bool LineSolver::forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length,
+                              int stride) {
+    const int k = runCount;
+    const int n = length;
+    _runs = runs;
+    _runCount = k;
+    _length = n;
+    ensureSize(_masks, static_cast<std::size_t>(n));
+    std::uint64_t emptyBits = 0;
+    for (int i = 0; i < n; ++i) {
+        const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
+        _masks[i] = mask;
+        emptyBits |= (mask & EMPTY_CELL_BIT) << i;
+    }
+    _emptyBits = emptyBits;
+    if (++_stamp == 0) {
+        std::fill(std::begin(_slotStamp), std::end(_slotStamp), 0u);
+        _stamp = 1;
+    }
+    ensureSize(_wordPlace, 2 * static_cast<std::size_t>(k));
+    for (int j = 0; j < k; ++j) {
+        const int slot = runs[j].slot;
+        if (_slotStamp[slot] != _stamp) {
+            std::uint64_t allows = 0;
+            for (int i = 0; i < n; ++i)
+                allows |= ((_masks[i] >> slot) & 1) << i;
+            _slotAllows[slot] = allows;
+            _slotStamp[slot] = _stamp;
+        }
+        _wordPlace[j] = startsOfStretch(_slotAllows[slot], runs[j].count);
+    }
+    ensureSize(_wordEndsEmpty, static_cast<std::size_t>(k) + 1);
+    ensureSize(_wordEndsRun, static_cast<std::size_t>(k) + 1);
+    forwardWords(runs, k, false, n, emptyBits, _wordPlace.data(), _wordEndsEmpty.data(), _wordEndsRun.data());
+    return (_wordEndsEmpty[k] | _wordEndsRun[k]) >> n & 1;
+}
+
+LineStatus LineSolver::solveShort(CellMask* cells, int stride) {
+    const int k = _runCount;
+    const int n = _length;
+    const LineRun* runs = _runs;
+    // The backward rows are the forward rows of the line read from its end, mirrored back.
+    std::uint64_t* placeBack = _wordPlace.data() + k;
+    for (int j = 0; j < k; ++j) {
+        const LineRun& run = runs[k - 1 - j];
+        placeBack[j] = startsOfStretch(reverseWithin(_slotAllows[run.slot], n), run.count);
+    }
+    ensureSize(_wordStartsEmpty, static_cast<std::size_t>(k) + 1);
+    ensureSize(_wordStartsRun, static_cast<std::size_t>(k) + 1);
+    forwardWords(runs, k, true, n, reverseWithin(_emptyBits, n), placeBack, _wordStartsEmpty.data(),
+                 _wordStartsRun.data());
+    // Row k - j of the mirrored line, mirrored over the positions 0 to n, is backward row j; mirror in
+    // place, then swap rows j and k - j.
+    for (int j = 0; j <= k; ++j) {
+        _wordStartsEmpty[j] = reverseWithin(_wordStartsEmpty[j], n + 1);
+        _wordStartsRun[j] = reverseWithin(_wordStartsRun[j], n + 1);
+    }
+    std::reverse(_wordStartsEmpty.begin(), _wordStartsEmpty.begin() + k + 1);
+    std::reverse(_wordStartsRun.begin(), _wordStartsRun.begin() + k + 1);
+
+    std::uint64_t emptyPossible = 0;
+    for (int j = 0; j <= k; ++j)
+        emptyPossible |= _wordEndsEmpty[j] & (_wordStartsEmpty[j] | _wordStartsRun[j]);
+    emptyPossible >>= 1;
+
+    ensureSize(_result, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        _result[i] = (emptyPossible >> i) & 1;
+    for (int j = 0; j < k; ++j) {
+        const LineRun& run = runs[j];
+        const std::uint64_t mayTouch = j + 1 == k || runs[j + 1].slot != run.slot ? ~std::uint64_t(0) : 0;
+        const std::uint64_t ends =
+            _wordEndsRun[j + 1] & (_wordStartsEmpty[j + 1] | (_wordStartsRun[j + 1] & mayTouch));
+        std::uint64_t cover = spread(ends >> run.count, run.count);
+        const CellMask bit = colourSlotBit(run.slot);
+        while (cover != 0) {
+            _result[static_cast<std::size_t>(__builtin_ctzll(cover))] |= bit;
+            cover &= cover - 1;
+        }
+    }
+    bool changed = false;
+    for (int i = 0; i < n; ++i) {
+        if (_result[i] != _masks[i]) {
+            changed = true;
+            cells[static_cast<std::ptrdiff_t>(i) * stride] = _result[i];
+        }
+    }
+    return changed ? LineStatus::Changed : LineStatus::Unchanged;
 }
 
 bool LineSolver::fits(const std::vector<LineRun>& runs, const std::vector<CellMask>& cells) {
@@ -32,8 +215,6 @@ bool LineSolver::fits(const std::vector<LineRun>& runs, const std::vector<CellMa
 }
 
 bool LineSolver::prepare(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride) {
-    if (length < 0 || runCount < 0 || (runCount > 0 && runs == nullptr) || (length > 0 && cells == nullptr))
-        return false;
     const int k = runCount;
     const int n = length;
     _runs = runs;

@@ -30,12 +30,15 @@ enum class LineStatus {
 };
 
 // Solves one line at a time in O(length + runs × slack) steps, where slack is the number of cells the
-// line has beyond the shortest arrangement of its runs. After a call that does not fail, every cell
-// holds exactly the values that some arrangement fitting the previous masks gives it: what all
-// arrangements agree on is decided, and nothing else. The object keeps its working memory between
-// calls (it only grows), so reuse one per thread; it is not safe to share one between threads.
+// line has beyond the shortest arrangement of its runs; a line of up to SHORT_LINE cells is solved with
+// one machine word per table row, in O(length + runs × log(run length)) word operations. After a call that
+// does not fail, every cell holds exactly the values that some arrangement fitting the previous masks gives
+// it: what all arrangements agree on is decided, and nothing else. The object keeps its working memory
+// between calls (it only grows), so reuse one per thread; it is not safe to share one between threads.
 class LineSolver {
 public:
+    static constexpr int SHORT_LINE = 63;
+
     // Narrows the `length` cells at cells[0], cells[stride], cells[2 × stride], ... A run with a count
     // below 1 or a slot outside 1 to MAX_COLOUR_SLOT, or a negative length, is a contradiction.
     LineStatus solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride = 1);
@@ -47,6 +50,10 @@ public:
     bool fits(const std::vector<LineRun>& runs, const std::vector<CellMask>& cells);
 
 private:
+    // The word-parallel tables of a short line: bit i of row j stands for the prefix [0, i).
+    bool forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
+    LineStatus solveShort(CellMask* cells, int stride);
+
     // Lays out the run windows and fills the placement table and the forward tables; false when no
     // arrangement fits.
     bool prepare(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
@@ -79,4 +86,15 @@ private:
     std::vector<std::uint8_t> _startsEmpty;
     std::vector<std::uint8_t> _startsRun;
     std::vector<CellMask> _result;
+    // Short lines: the cells that may be empty, forward and backward rows, and per run where it may
+    // start; slot allowances cached per call by a stamp.
+    std::uint64_t _emptyBits = 0;
+    std::vector<std::uint64_t> _wordEndsEmpty;
+    std::vector<std::uint64_t> _wordEndsRun;
+    std::vector<std::uint64_t> _wordStartsEmpty;
+    std::vector<std::uint64_t> _wordStartsRun;
+    std::vector<std::uint64_t> _wordPlace;
+    std::uint64_t _slotAllows[MAX_COLOUR_SLOT + 1] = {};
+    unsigned _slotStamp[MAX_COLOUR_SLOT + 1] = {};
+    unsigned _stamp = 0;
 };

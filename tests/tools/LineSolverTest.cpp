@@ -187,4 +187,102 @@ TEST(LineSolverTest, AgreesWithBruteForceOnRandomLines) {
     EXPECT_GT(changes, 1000);
 }
 
+// Runs and masks of a random line: runs from a random picture (one lengthened now and then, so that
+// some do not fit), masks partly unknown, partly the picture's, partly random.
+struct RandomLine {
+    std::vector<LineRun> runs;
+    std::vector<CellMask> cells;
+};
+
+RandomLine randomLine(std::mt19937& random, int length, int slots, int maxRuns) {
+    RandomLine line;
+    std::vector<int> picture(static_cast<std::size_t>(length), 0);
+    int i = 0;
+    while (i < length && static_cast<int>(line.runs.size()) < maxRuns) {
+        i += std::uniform_int_distribution<int>(0, 3)(random);
+        if (i >= length)
+            break;
+        const int count = std::uniform_int_distribution<int>(1, 5)(random);
+        const int slot = std::uniform_int_distribution<int>(1, slots)(random);
+        if (!line.runs.empty() && picture[static_cast<std::size_t>(i - 1)] == slot)
+            ++i;
+        if (i + count > length)
+            break;
+        for (int p = i; p < i + count; ++p)
+            picture[static_cast<std::size_t>(p)] = slot;
+        line.runs.push_back({count, slot});
+        i += count;
+    }
+    if (std::uniform_int_distribution<int>(0, 6)(random) == 0 && !line.runs.empty())
+        ++line.runs[std::uniform_int_distribution<std::size_t>(0, line.runs.size() - 1)(random)].count;
+    CellMask all = E;
+    for (int s = 1; s <= slots; ++s)
+        all |= colourSlotBit(s);
+    for (int p = 0; p < length; ++p) {
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        const int value = picture[static_cast<std::size_t>(p)];
+        if (kind < 6)
+            line.cells.push_back(all);
+        else if (kind < 9)
+            line.cells.push_back(value == 0 ? E : colourSlotBit(value));
+        else
+            line.cells.push_back(std::uniform_int_distribution<CellMask>(1, all)(random) & all);
+    }
+    return line;
+}
+
+TEST(LineSolverTest, ShortAndLongLinesAgree) {
+    // Lines up to SHORT_LINE cells use machine words; the same line followed by 64 cells known to be
+    // empty is long and uses the tables, and must give the same answer for its first cells.
+    std::mt19937 random(31337);
+    LineSolver solver;
+    int fitting = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int length =
+            trial < 200 ? LineSolver::SHORT_LINE : std::uniform_int_distribution<int>(0, 63)(random);
+        const RandomLine line =
+            randomLine(random, length, std::uniform_int_distribution<int>(1, 6)(random), 20);
+        std::vector<CellMask> shortCells = line.cells;
+        std::vector<CellMask> longCells = line.cells;
+        longCells.resize(line.cells.size() + 64, E);
+        const LineStatus shortStatus = solver.solve(line.runs, shortCells);
+        const LineStatus longStatus = solver.solve(line.runs, longCells);
+        ASSERT_EQ(shortStatus, longStatus) << "trial " << trial;
+        ASSERT_EQ(shortCells, std::vector<CellMask>(longCells.begin(), longCells.begin() + length))
+            << "trial " << trial;
+        ASSERT_EQ(solver.fits(line.runs, line.cells), shortStatus != LineStatus::Contradiction)
+            << "trial " << trial;
+        fitting += shortStatus != LineStatus::Contradiction;
+    }
+    EXPECT_GT(fitting, 5000);
+    EXPECT_LT(fitting, 19000);
+}
+
+TEST(LineSolverTest, LongLinesAgreeWithBruteForce) {
+    std::mt19937 random(8080);
+    LineSolver solver;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int length = std::uniform_int_distribution<int>(64, 75)(random);
+        const RandomLine line = randomLine(random, length, 2, 2);
+        std::vector<CellMask> expected = line.cells;
+        const bool expectedFits = referenceSolve(line.runs, expected);
+        std::vector<CellMask> actual = line.cells;
+        ASSERT_EQ(solver.solve(line.runs, actual) != LineStatus::Contradiction, expectedFits)
+            << "trial " << trial;
+        ASSERT_EQ(actual, expected) << "trial " << trial;
+    }
+}
+
+TEST(LineSolverTest, LongLineThroughAStride) {
+    // A 2-wide grid of 70 rows, solving its second column: one run of 70 fills it.
+    std::vector<CellMask> grid(140, E | A);
+    LineSolver solver;
+    const std::vector<LineRun> runs{{70, 1}};
+    EXPECT_EQ(solver.solve(runs.data(), 1, grid.data() + 1, 70, 2), LineStatus::Changed);
+    for (int r = 0; r < 70; ++r) {
+        EXPECT_EQ(grid[2 * r], E | A);
+        EXPECT_EQ(grid[2 * r + 1], A);
+    }
+}
+
 } // namespace
