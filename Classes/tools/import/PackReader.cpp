@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 #include "engine/io/FileIO.h"
 #include "engine/io/Plist.h"
@@ -15,14 +14,16 @@ namespace {
 
 // The plist reader's reason, with "at byte N" turned into the line of the file.
 std::string readError(const std::string& path, const std::string& reason) {
-    std::smatch match;
-    static const std::regex atByte("at byte ([0-9]+)");
-    if (std::regex_search(reason, match, atByte)) {
-        std::string text;
-        std::string ignored;
-        if (engine::readWholeFile(path, text, ignored)) {
-            return placeText(path, lineOfOffset(text, std::stoul(match[1].str())), reason);
-        }
+    const std::string marker = "at byte ";
+    const size_t at = reason.rfind(marker);
+    int offset = 0;
+    size_t used = 0;
+    std::string ignored;
+    std::string text;
+    if (at != std::string::npos &&
+        readCount(std::string_view(reason).substr(at + marker.size()), 1 << 30, offset, used, ignored) &&
+        engine::readWholeFile(path, text, ignored)) {
+        return placeText(path, lineOfOffset(text, static_cast<size_t>(offset)), reason);
     }
     return placeText(path, 0, reason);
 }
