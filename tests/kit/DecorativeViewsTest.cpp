@@ -78,6 +78,7 @@ TEST_F(DecorativeViewsTest, LeavesAppearOnStageFadeInWithinTenSecondsAndGoOffSta
         EXPECT_EQ(leaf->getParent(), background);
     EXPECT_EQ(background->getChildrenCount(), 21u); // the gradient and the new leaves
 
+    engine::RefPtr<DynamicBackground> keep(background);
     background->removeFromParent();
     EXPECT_TRUE(background->getSquares().empty());
 }
