@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -133,6 +134,55 @@ TEST(ImportHostileTest, DamagedFilesGiveOneClearMessage) {
         EXPECT_NE(result.error.find(c.expected), std::string::npos) << c.label << ": " << result.error;
         const std::string place = c.line > 0 ? "input.txt:" + std::to_string(c.line) + ": " : "input.txt: ";
         EXPECT_EQ(result.error.rfind(place, 0), 0u) << c.label << ": " << result.error;
+    }
+}
+
+// Every reader on mutated copies of the good test files: truncations, changed and inserted bytes.
+// Each copy either reads into puzzles that pass their own checks or fails with a placed message.
+TEST(ImportHostileTest, RandomlyDamagedFilesNeverCrash) {
+    struct Sample {
+        const char* file;
+        Reader read;
+    };
+    const std::string data = std::string(TAVLIN_TEST_DATA_DIR) + "/tools/";
+    std::mt19937 random(1234);
+    const std::string alphabet = "0123456789-,|:#\n <>/\"abcrXg.";
+    for (const Sample& sample :
+         {Sample{"flag.non", NonReader::read}, Sample{"arrow.g", OlsakReader::read},
+          Sample{"set.xml", WebpbnXmlReader::read}, Sample{"import.json", ImporterJsonReader::read}}) {
+        std::ifstream in(data + sample.file);
+        const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(original.empty()) << sample.file;
+        for (int round = 0; round < 400; ++round) {
+            std::string text = original;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits && !text.empty(); ++e) {
+                const size_t at = random() % text.size();
+                switch (random() % 4) {
+                case 0:
+                    text.resize(at);
+                    break;
+                case 1:
+                    text[at] = alphabet[random() % alphabet.size()];
+                    break;
+                case 2:
+                    text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                    break;
+                default:
+                    text.insert(at, std::to_string(random() % 100000));
+                    break;
+                }
+            }
+            const PuzzleReadResult result = sample.read(text, "input.txt");
+            if (result.ok()) {
+                for (const ImportedPuzzle& puzzle : result.puzzles) {
+                    EXPECT_EQ(puzzle.problem(), "") << sample.file << " round " << round;
+                }
+            } else {
+                EXPECT_EQ(result.error.rfind("input.txt:", 0), 0u) << result.error;
+                EXPECT_TRUE(result.puzzles.empty());
+            }
+        }
     }
 }
 
