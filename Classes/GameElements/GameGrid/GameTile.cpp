@@ -1,0 +1,73 @@
+// GameTile: picture, scale-based sizing, crossing, selection and the pulsing mark.
+#include "GameElements/GameGrid/GameTile.h"
+
+#include "engine/action/ActionComposite.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+GameTile* GameTile::create() {
+    auto* tile = new GameTile();
+    return engine::autoreleaseOrDelete(tile, tile->init());
+}
+
+bool GameTile::init() {
+    if (!engine::Sprite::init())
+        return false;
+    _overlay = engine::Sprite::create();
+    if (_overlay == nullptr)
+        return false;
+    showPicture(kPicture);
+    _overlay->setSpriteFrame(getSpriteFrame());
+    _overlay->setColor(engine::Color3B::BLACK);
+    _overlay->setAnchorPoint(engine::Vec2::ZERO);
+    _overlay->setOpacity(kOverlayOpacity);
+    _overlay->setVisible(false);
+    addChild(_overlay);
+    setAnchorPoint(engine::Vec2::ZERO);
+    setColor(engine::Color3B::WHITE);
+    return true;
+}
+
+void GameTile::showPicture(const char* frameName) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    if (cache->hasSpriteFrame(frameName))
+        setSpriteFrame(cache->getSpriteFrameByName(frameName));
+    else
+        engine::log("\nGameTile: missing sprite frame \"%s\"", frameName);
+}
+
+void GameTile::setContentSize(const engine::Size& size) {
+    if (_contentSize.width == 0.0f && _contentSize.height == 0.0f)
+        engine::Sprite::setContentSize(size);
+    if (_contentSize.width <= 0.0f)
+        return;
+    float scale = size.width / _contentSize.width;
+    setScale(scale);
+    if (_overlay != nullptr && scale != 0.0f)
+        _overlay->setContentSize(engine::Size(size.width / scale, size.height / scale));
+}
+
+void GameTile::crossTile(bool crossed) {
+    float scaleX = getScaleX();
+    float scaleY = getScaleY();
+    showPicture(crossed ? kCrossedPicture : kPicture);
+    setScale(scaleX, scaleY);
+    _crossed = crossed;
+}
+
+void GameTile::setSelected(bool selected) {
+    _selected = selected;
+    _overlay->setVisible(_marked || _selected);
+}
+
+void GameTile::markTile(bool marked) {
+    _marked = marked;
+    _overlay->stopAllActions();
+    _overlay->setOpacity(kOverlayOpacity);
+    _overlay->setVisible(marked);
+    if (marked) {
+        _overlay->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeOut::create(1.0f), engine::FadeTo::create(1.0f, kOverlayOpacity), nullptr)));
+    }
+}

@@ -1,0 +1,43 @@
+// GameTile: one cell of the board, a rounded square tinted with the cell's colour or showing a cross.
+#pragma once
+
+#include "engine/scene/Sprite.h"
+
+// A sprite of "rounded.png" (anchor at its lower-left corner) that reaches the size it is given through
+// its scale, keeping the picture's own content size. A dark overlay shows while the tile is selected or
+// marked; a marked tile's overlay pulses.
+class GameTile : public engine::Sprite {
+public:
+    static constexpr const char* kPicture = "rounded.png";
+    static constexpr const char* kCrossedPicture = "roundedX.png";
+    static constexpr std::uint8_t kOverlayOpacity = 100;
+
+    static GameTile* create();
+    bool init() override;
+
+    // Takes (w, h) as its content size only while it has none; otherwise scales to the wanted size.
+    void setContentSize(const engine::Size& size) override;
+
+    // Shows the crossed picture (true) or the plain one, keeping the scale.
+    void crossTile(bool crossed);
+    bool isCrossed() const { return _crossed; }
+
+    void setSelected(bool selected);
+    bool isSelected() const { return _selected; }
+    // Shows the overlay pulsing (true) or hides it and stops the pulse (false).
+    void markTile(bool marked);
+    bool isMarked() const { return _marked; }
+
+    engine::Sprite* getOverlay() const { return _overlay; }
+
+protected:
+    GameTile() = default;
+
+private:
+    void showPicture(const char* frameName);
+
+    engine::Sprite* _overlay = nullptr;
+    bool _selected = false;
+    bool _marked = false;
+    bool _crossed = false;
+};

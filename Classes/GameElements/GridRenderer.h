@@ -1,0 +1,41 @@
+// GridRenderer: the thumbnail of a solved puzzle, its solution drawn as coloured squares into a PNG.
+#pragma once
+
+#include "model/ColorMap.h"
+#include "model/LevelParameters.h"
+#include "model/Matrix.h"
+
+#include "engine/scene/Node.h"
+
+#include <string>
+
+// An off-screen node, never shown, that lays a solution out as tinted squares (row 0 at the bottom),
+// fits it into a box without distortion and writes it to the writable folder.
+class GridRenderer : public engine::Node {
+public:
+    static constexpr const char* kTilePicture = "square.png";
+    static constexpr float kThumbnailWidth = 181.0f;
+    static constexpr float kThumbnailHeight = 241.0f;
+
+    static GridRenderer* create();
+
+    void setMatrix(const Matrix& matrix) { _matrix = matrix; }
+    const Matrix& getMatrix() const { return _matrix; }
+    void setColorMap(const ColorMap& map) { _colorMap = map; }
+    const ColorMap& getColorMap() const { return _colorMap; }
+
+    // Lays the tiles out, fits them into `size` and saves the picture as `fileName` + ".png".
+    bool render(const engine::Size& size, const std::string& fileName);
+    // Renders the puzzle's solution into 181 × 241 under its thumbnail name unless that file exists.
+    // True when a picture is there or on its way.
+    static bool renderLevelIfNeeded(const LevelParameters& puzzle);
+
+protected:
+    GridRenderer() = default;
+
+private:
+    void layoutTiles();
+
+    Matrix _matrix;
+    ColorMap _colorMap;
+};

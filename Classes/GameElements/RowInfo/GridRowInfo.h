@@ -1,0 +1,99 @@
+// GridRowInfo: the clue bar of one row or column, its leaves, highlight and the marking of done clues.
+#pragma once
+
+#include "kit/DayNightObserver.h"
+#include "model/ColorMap.h"
+#include "model/GridDataSet.h"
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+#include <vector>
+
+class ColorTheme;
+class InfoTile;
+
+namespace engine {
+class Label;
+class LayerGradient;
+} // namespace engine
+
+// Shows the runs of a solution line as a row (row bar, left of the block) or a column (column bar,
+// above it) of numbered leaves, in the order of its data set: a row bar is built from its row reversed,
+// so its first leaf (the rightmost run) stands next to the block; a column bar from its column read top
+// down, so its first leaf (the topmost run) stands at the top. The number labels live in a separate label
+// layer so that they draw above every leaf; without one no leaves are built.
+class GridRowInfo : public engine::Node {
+public:
+    static constexpr float kLeafGap = 5.0f;
+    static constexpr float kHighlightLength = 500.0f;
+    static constexpr std::uint8_t kHighlightOpacity = 117;
+
+    static GridRowInfo* createWithRowData(const std::vector<int>& line, ColorTheme* theme);
+    static GridRowInfo* createWithDataSet(const GridDataSet& dataSet, ColorTheme* theme);
+    virtual bool initWith(ColorTheme* theme);
+    ~GridRowInfo() override;
+
+    void setDataSet(const GridDataSet& dataSet);
+    const GridDataSet& getDataSet() const { return dataSet; }
+    // Sizes the bar from its number of runs: (71 n) × 66 for a row bar, 66 × (71 n) for a column bar.
+    void setupContentSize();
+    void setHorizontalLayout(bool horizontal);
+    bool isHorizontalLayout() const { return horizontalLayout; }
+    void setColorMap(const ColorMap& map) { colorMap = map; }
+    void setLabelLayer(engine::Node* layer) { labelLayer = engine::RefPtr<engine::Node>(layer); }
+    engine::Node* getLabelLayer() const { return labelLayer.get(); }
+
+    // Rebuilds the leaves and their labels; also run each time the bar enters the stage.
+    void addLabels();
+    const std::vector<InfoTile*>& getClueTiles() const { return clueTiles; }
+
+    void setSelected(bool selected);
+    bool getSelected() const;
+    engine::LayerGradient* getHighlight() const { return highlight; }
+
+    // True when every leaf is done (also for a bar without leaves).
+    bool isSolved() const;
+    // Dims leaf k (flag true) or shows it fully, without changing whether it is done.
+    void markTile(int k, bool flag);
+
+    // Marks the clues that the player's line (a row left to right, a column bottom up) already shows
+    // complete and in place.
+    void compareAgainstPartialSolution(std::vector<int> line);
+    // The partial marking, with the line in reading order (a row left to right, a column top down).
+    void solveTiles(std::vector<int> line);
+    void markFinishedLeftTop(std::vector<int> line);
+    void markFinishedRightBottom(std::vector<int> line);
+
+    // Fades every leaf and its number out, then hides the bar.
+    void runGameOverAnimation();
+
+    void setContentSize(const engine::Size& size) override;
+    void onEnter() override;
+
+protected:
+    GridRowInfo() = default;
+
+private:
+    void setAllFinished(bool finished);
+    // Compares the leading runs of `line` with the bar's runs read in the same direction and marks the
+    // leaves that match, position by position.
+    void markMatchingRuns(const std::vector<int>& line, bool reverseForRow);
+    void layoutHighlight();
+    void applyTheme();
+    void removeLeaves();
+
+    std::vector<InfoTile*> clueTiles;
+    std::vector<engine::RefPtr<engine::Label>> labels;
+    ColorTheme* theme = nullptr;
+    engine::RefPtr<engine::Node> labelLayer;
+    ColorMap colorMap;
+    bool horizontalLayout = true;
+    GridDataSet dataSet;
+    engine::LayerGradient* highlight = nullptr;
+    // The line last marked, so that leaves rebuilt on entering the stage show the same marks.
+    std::vector<int> markedLine;
+    bool hasMarkedLine = false;
+
+    DayNightObserver _dayNight;
+};
