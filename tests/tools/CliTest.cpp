@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "tools/PuzzleClues.h"
 

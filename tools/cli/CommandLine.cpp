@@ -106,17 +106,17 @@ void writeString(JsonWriter& writer, const std::string& key, const std::string& 
 }
 
 void writeMatrix(JsonWriter& writer, const Matrix& matrix) {
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     writer.StartArray();
     for (int r = 0; r < matrix.rows; ++r) {
-        writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
         writer.StartArray();
         for (int value : matrix[r]) {
             writer.Int(value);
         }
         writer.EndArray();
-        writer.SetFormatOptions(rapidjson::kFormatDefault);
     }
     writer.EndArray();
+    writer.SetFormatOptions(rapidjson::kFormatDefault);
 }
 
 void writeColorMap(JsonWriter& writer, const ColorMap& colorMap) {

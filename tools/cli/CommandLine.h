@@ -66,6 +66,7 @@ private:
 };
 
 void writeString(JsonWriter& writer, const std::string& key, const std::string& value);
+// The matrix as an array of rows, row 0 first, on one line.
 void writeMatrix(JsonWriter& writer, const Matrix& matrix);
 void writeColorMap(JsonWriter& writer, const ColorMap& colorMap);
 
