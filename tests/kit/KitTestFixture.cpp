@@ -26,6 +26,9 @@ void KitTest::SetUp() {
     SoundManager::turnSoundON(true);
 
     _liveBefore = engine::Ref::liveObjectCount();
+    _savedRoot = files->getResourceRoot();
+    _savedSearchPaths = files->getSearchPaths();
+    _savedResolutions = files->getSearchResolutionsOrder();
     std::string resources = std::string(TAVLIN_BINARY_DIR) + "/Resources/";
     files->setResourceRoot(resources);
     files->setSearchPaths({resources});
@@ -48,6 +51,11 @@ void KitTest::TearDown() {
     engine::BMFontConfiguration::purgeCache();
     engine::AutoreleasePool::getInstance().drain();
     engine::FontBackend::setInstance(nullptr);
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(_savedRoot);
+    files->setSearchPaths(_savedSearchPaths);
+    files->setSearchResolutionsOrder(_savedResolutions);
+    engine::Label::resetFontLookup();
     EXPECT_EQ(engine::Ref::liveObjectCount(), _liveBefore) << "engine objects leaked";
     std::filesystem::remove_all(_folder);
 }

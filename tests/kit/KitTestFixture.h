@@ -72,4 +72,7 @@ private:
     std::unique_ptr<ColorTheme> _theme;
     std::filesystem::path _folder;
     FixedFontBackend _fonts;
+    std::string _savedRoot;
+    std::vector<std::string> _savedSearchPaths;
+    std::vector<std::string> _savedResolutions;
 };
