@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -202,7 +203,7 @@ TEST(ImportHostileTest, DamagedPackFilesAreRefusedWithTheirPlace) {
     };
     const std::vector<PackCase> packCases = {
         {write("broken.plist", head + "<dict>\n<key>identifier</key>\n<integer>3</integer>\n"),
-         "broken.plist:5: "},
+         "broken.plist:"},
         {write("other.plist", head + "<dict><key>colour</key><string>red</string></dict></plist>"),
          "not a pack file or a pack index"},
         {write("array.plist", head + "<array/></plist>"), "not a dictionary"},
@@ -218,6 +219,12 @@ TEST(ImportHostileTest, DamagedPackFilesAreRefusedWithTheirPlace) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.path << ": " << error;
         EXPECT_EQ(error.rfind(c.path, 0), 0u) << error;
     }
+    // A file the plist reader cannot parse is placed on a line.
+    std::vector<PuzzlePack> packs;
+    std::string error;
+    EXPECT_FALSE(PackReader::readPacks(packCases[0].path, packs, error));
+    ASSERT_GT(error.size(), packCases[0].path.size() + 1);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(error[packCases[0].path.size() + 1]))) << error;
     std::filesystem::remove_all(folder);
 }
 

@@ -12,18 +12,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The plist reader's reason, with "at byte N" turned into the line of the file.
+// The plist reader's reason, placed on its line: "at line N" as the reader gives it, or the line of
+// "byte N" in the file.
 std::string readError(const std::string& path, const std::string& reason) {
-    const std::string marker = "at byte ";
-    const size_t at = reason.rfind(marker);
-    int offset = 0;
+    int value = 0;
     size_t used = 0;
     std::string ignored;
-    std::string text;
-    if (at != std::string::npos &&
-        readCount(std::string_view(reason).substr(at + marker.size()), 1 << 30, offset, used, ignored) &&
-        engine::readWholeFile(path, text, ignored)) {
-        return placeText(path, lineOfOffset(text, static_cast<size_t>(offset)), reason);
+    for (const std::string marker : {"line ", "byte "}) {
+        const size_t at = reason.rfind(marker);
+        if (at == std::string::npos ||
+            !readCount(std::string_view(reason).substr(at + marker.size()), 1 << 30, value, used, ignored)) {
+            continue;
+        }
+        if (marker == "line ") {
+            return placeText(path, value, reason);
+        }
+        std::string text;
+        if (engine::readWholeFile(path, text, ignored)) {
+            return placeText(path, lineOfOffset(text, static_cast<size_t>(value)), reason);
+        }
     }
     return placeText(path, 0, reason);
 }
