@@ -17,34 +17,30 @@ const ValueMap emptyMap;
 const std::string emptyString;
 } // namespace
 
-Value::Value(const char* v) : _type(Type::STRING) { _data.string = new std::string(v ? v : ""); }
-Value::Value(std::string v) : _type(Type::STRING) { _data.string = new std::string(std::move(v)); }
-Value::Value(ValueVector v) : _type(Type::VECTOR) { _data.vector = new ValueVector(std::move(v)); }
-Value::Value(ValueMap v) : _type(Type::MAP) { _data.map = new ValueMap(std::move(v)); }
+Value::Value(const char* v) : _type(Type::STRING) {
+    _data.string = new std::string(v ? v : "");
+}
+Value::Value(std::string v) : _type(Type::STRING) {
+    _data.string = new std::string(std::move(v));
+}
+Value::Value(ValueVector v) : _type(Type::VECTOR) {
+    _data.vector = new ValueVector(std::move(v));
+}
+Value::Value(ValueMap v) : _type(Type::MAP) {
+    _data.map = new ValueMap(std::move(v));
+}
 
-Value::Value(const Value& other) { copyFrom(other); }
-Value::Value(Value&& other) noexcept { moveFrom(other); }
+Value::Value(const Value& other) {
+    copyFrom(other);
+}
 
 Value& Value::operator=(const Value& other) {
-    if (this != &other) {
-        Value copy(other);
-        clear();
-        moveFrom(copy);
-    }
+    if (this != &other)
+        *this = Value(other);
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        clear();
-        moveFrom(other);
-    }
-    return *this;
-}
-
-Value::~Value() { clear(); }
-
-void Value::clear() noexcept {
+void Value::release() noexcept {
     switch (_type) {
     case Type::STRING:
         delete _data.string;
@@ -80,13 +76,6 @@ void Value::copyFrom(const Value& other) {
     _type = other._type;
 }
 
-void Value::moveFrom(Value& other) noexcept {
-    _type = other._type;
-    _data = other._data;
-    other._type = Type::NONE;
-    other._data.integer = 0;
-}
-
 namespace {
 double parseReal(const std::string& s) {
     char* end = nullptr;
@@ -120,7 +109,7 @@ bool Value::asBool() const {
     }
 }
 
-std::int64_t Value::asInt64() const {
+std::int64_t Value::convertToInt64() const {
     switch (_type) {
     case Type::BOOLEAN:
         return _data.boolean ? 1 : 0;
@@ -143,7 +132,7 @@ std::int64_t Value::asInt64() const {
     }
 }
 
-int Value::asInt() const {
+int Value::convertToInt() const {
     std::int64_t v = asInt64();
     if (v > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
@@ -152,7 +141,7 @@ int Value::asInt() const {
     return static_cast<int>(v);
 }
 
-double Value::asDouble() const {
+double Value::convertToDouble() const {
     switch (_type) {
     case Type::BOOLEAN:
         return _data.boolean ? 1.0 : 0.0;
@@ -166,8 +155,6 @@ double Value::asDouble() const {
         return 0.0;
     }
 }
-
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 std::string Value::asString() const {
     switch (_type) {
@@ -187,8 +174,12 @@ std::string Value::asString() const {
     }
 }
 
-const ValueVector& Value::asValueVector() const { return _type == Type::VECTOR ? *_data.vector : emptyVector; }
-const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_data.map : emptyMap; }
+const ValueVector& Value::asValueVector() const {
+    return _type == Type::VECTOR ? *_data.vector : emptyVector;
+}
+const ValueMap& Value::asValueMap() const {
+    return _type == Type::MAP ? *_data.map : emptyMap;
+}
 
 ValueVector& Value::asValueVector() {
     if (_type != Type::VECTOR)

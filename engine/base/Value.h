@@ -32,10 +32,25 @@ public:
     Value(ValueMap v);
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(Value&& other) noexcept : _type(other._type), _data(other._data) { other._type = Type::NONE; }
     Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
-    ~Value();
+    // Takes `other` over before letting go of the old contents, which may hold `other`.
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            const Type type = other._type;
+            const Data data = other._data;
+            other._type = Type::NONE;
+            if (ownsStorage())
+                release();
+            _type = type;
+            _data = data;
+        }
+        return *this;
+    }
+    ~Value() {
+        if (ownsStorage())
+            release();
+    }
 
     Type getType() const { return _type; }
     bool isNull() const { return _type == Type::NONE; }
@@ -51,10 +66,14 @@ public:
     // Conversions: numbers convert between kinds, booleans are 0/1, strings are parsed (an unparsable
     // string gives 0), every other kind gives 0 / false / "".
     bool asBool() const;
-    int asInt() const;
-    std::int64_t asInt64() const;
-    float asFloat() const;
-    double asDouble() const;
+    int asInt() const {
+        if (_type == Type::INTEGER && _data.integer >= INT32_MIN && _data.integer <= INT32_MAX)
+            return static_cast<int>(_data.integer);
+        return convertToInt();
+    }
+    std::int64_t asInt64() const { return _type == Type::INTEGER ? _data.integer : convertToInt64(); }
+    float asFloat() const { return static_cast<float>(asDouble()); }
+    double asDouble() const { return _type == Type::REAL ? _data.real : convertToDouble(); }
     std::string asString() const;
 
     // The container inside; a value of another kind answers an empty container (the const forms) or
@@ -70,9 +89,14 @@ public:
     static const Value Null;
 
 private:
-    void clear() noexcept;
+    // Strings and containers live on the heap.
+    bool ownsStorage() const { return _type >= Type::STRING; }
+    // Frees the heap part and leaves the value null.
+    void release() noexcept;
     void copyFrom(const Value& other);
-    void moveFrom(Value& other) noexcept;
+    int convertToInt() const;
+    std::int64_t convertToInt64() const;
+    double convertToDouble() const;
 
     Type _type = Type::NONE;
     union Data {

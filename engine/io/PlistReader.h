@@ -1,0 +1,82 @@
+// The single-pass reader of XML property list text: Values straight from the text, with no document tree.
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace plist {
+
+// Reads one document. Text in UTF-16 or UTF-32 (told by its byte order mark or its first characters) or
+// declared as Latin-1 is turned into UTF-8 first; a UTF-8 byte order mark is skipped. Comments,
+// processing instructions and the DOCTYPE are skipped, CDATA sections, the five XML entities and
+// character references are read, line ends are folded into line feeds. Elements nested inside a scalar
+// (and their attributes anywhere) are checked for form and left out. A reader can be used again.
+class PlistReader {
+public:
+    // Fills `out` with the root value and returns true; otherwise leaves `out` null, sets `reason` (with
+    // the line of the fault, and its byte for a fault in the XML itself) and returns false. A document
+    // that is not well-formed XML is reported as such even when it also holds a wrong plist element
+    // earlier.
+    bool read(const std::string& text, Value& out, std::string& reason);
+
+private:
+    struct Span {
+        const char* begin;
+        const char* end;
+        std::size_t size() const { return static_cast<std::size_t>(end - begin); }
+        template <std::size_t N> bool is(const char (&name)[N]) const {
+            return size() == N - 1 && std::memcmp(begin, name, N - 1) == 0;
+        }
+    };
+    enum class Item { Text, Cdata, Element, EndTag, EndOfDocument, Failed };
+
+    bool readDocument(const char* start, Value* out);
+    bool readRoot(Value& out);
+    bool readValue(int depth, Value& out);
+    bool readDict(bool empty, int depth, Value& out);
+    bool readArray(bool empty, int depth, Value& out);
+    bool readScalar(Span name, bool empty, const char* tag, Value& out);
+    bool readPlainInteger(Value& out);
+    bool readLeafText(Span name, bool empty);
+    bool readLeafTextSlowly(Span name);
+    bool checkBlank(Span text, const char* container);
+
+    bool atElement();
+    Item nextItem(bool topLevel);
+    bool readStartTag(Span& name, bool& empty);
+    bool readEndTag(Span name);
+    bool skipElement();
+    bool skipComment();
+    bool skipProcessingInstruction();
+    bool skipDoctype();
+    bool takeCdata();
+    void appendText(Span text, bool references);
+    const char* appendReference(const char* at, const char* end);
+
+    bool xmlError(const char* where, const char* what);
+    bool plistError(const char* where, std::string what);
+    std::string failureText() const;
+
+    const char* _start = nullptr;
+    const char* _end = nullptr; // the text's terminating NUL
+    const char* _p = nullptr;
+    Span _item{};                    // the last Text or Cdata item's characters
+    Span _text{};                    // a leaf's text: all its text and CDATA joined
+    const char* _firstEnd = nullptr; // where the leaf's first text or CDATA part ends within `_text`
+    std::string _scratch;            // `_text` when it had to be put together
+    std::vector<Value> _items;       // the elements of the open arrays
+    std::vector<Span> _open;         // the open elements while skipping
+    std::string _converted;          // the text as UTF-8, when it came in another encoding
+
+    std::string _why;
+    const char* _where = nullptr;
+    bool _xmlFault = false;
+};
+
+} // namespace plist
+} // namespace engine
