@@ -126,6 +126,12 @@ void GridRowInfo::onEnter() {
         compareAgainstPartialSolution(markedLine);
 }
 
+void GridRowInfo::onExit() {
+    engine::Node::onExit();
+    // Leaves exist while the bar is on the stage; its labels leave the label layer with it.
+    removeLeaves();
+}
+
 void GridRowInfo::setContentSize(const engine::Size& size) {
     engine::Node::setContentSize(size);
     layoutHighlight();

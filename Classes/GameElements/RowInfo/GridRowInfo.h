@@ -44,7 +44,8 @@ public:
     void setLabelLayer(engine::Node* layer) { labelLayer = engine::RefPtr<engine::Node>(layer); }
     engine::Node* getLabelLayer() const { return labelLayer.get(); }
 
-    // Rebuilds the leaves and their labels; also run each time the bar enters the stage.
+    // Rebuilds the leaves and their labels; also run each time the bar enters the stage (with the marks
+    // of the line last compared). Leaving the stage removes them.
     void addLabels();
     const std::vector<InfoTile*>& getClueTiles() const { return clueTiles; }
 
@@ -70,6 +71,7 @@ public:
 
     void setContentSize(const engine::Size& size) override;
     void onEnter() override;
+    void onExit() override;
 
 protected:
     GridRowInfo() = default;
