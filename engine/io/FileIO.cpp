@@ -37,8 +37,9 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
         ::close(fd);
         return false;
     }
+    // One byte more than the file holds, so that the read finding the end needs no larger buffer.
     if (info.st_size > 0)
-        out.resize(static_cast<std::size_t>(info.st_size));
+        out.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t used = 0;
     for (;;) {
         if (used == out.size())

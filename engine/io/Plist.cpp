@@ -5,6 +5,7 @@
 #include "engine/io/FileIO.h"
 #include "engine/io/PlistReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -125,50 +126,95 @@ ValueVector parseArray(const std::string& xml, const std::string& nameForLog) {
 
 namespace {
 
-void appendEscaped(std::string& out, const std::string& text) {
-    const char* data = text.data();
-    std::size_t size = text.size();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        unsigned char c = static_cast<unsigned char>(data[i]);
-        const char* replacement = nullptr;
-        char numeric[8];
-        if (c == '&')
-            replacement = "&amp;";
-        else if (c == '<')
-            replacement = "&lt;";
-        else if (c == '>')
-            replacement = "&gt;";
-        else if (c < 0x20 && c != '\t' && c != '\n') {
-            // A carriage return would be folded into a line feed by any reader; other controls have
-            // no literal form in XML.
-            std::snprintf(numeric, sizeof numeric, "&#%u;", static_cast<unsigned>(c));
-            replacement = numeric;
-        } else
-            continue;
-        out.append(data + start, i - start);
-        out.append(replacement);
-        start = i + 1;
+// The document text, written through a pointer into room made beforehand: no length check per piece.
+class TextOutput {
+public:
+    // Room for `size` more characters, at the returned position.
+    char* room(std::size_t size) {
+        if (_text.size() - _used < size)
+            _text.resize(std::max(_text.size() * 2, _used + size));
+        return &_text[_used];
     }
-    out.append(data + start, size - start);
+    // Everything up to `end` has been written.
+    void wrote(const char* end) { _used = static_cast<std::size_t>(end - _text.data()); }
+    void append(const char* text, std::size_t size) {
+        char* at = room(size);
+        std::memcpy(at, text, size);
+        wrote(at + size);
+    }
+    std::string take() {
+        _text.resize(_used);
+        return std::move(_text);
+    }
+
+private:
+    std::string _text = std::string(64 * 1024, '\0');
+    std::size_t _used = 0;
+};
+
+template <std::size_t N> char* put(char* at, const char (&literal)[N]) {
+    std::memcpy(at, literal, N - 1);
+    return at + N - 1;
 }
 
-void appendReal(std::string& out, double number) {
-    if (std::isnan(number)) {
-        out.append("nan");
-        return;
-    }
-    if (std::isinf(number)) {
-        out.append(number > 0 ? "+infinity" : "-infinity");
-        return;
-    }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out.append(buffer, result.ptr);
+char* indent(char* at, int depth) {
+    std::memset(at, '\t', static_cast<std::size_t>(depth));
+    return at + depth;
 }
 
-void appendValue(std::string& out, const Value& value, int depth) {
-    out.append(static_cast<std::size_t>(depth), '\t');
+// The longest an escaped character grows to ("&#31;").
+constexpr std::size_t maxEscapedLength = 5;
+
+char* putEscaped(char* at, const std::string& text) {
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '&') {
+            at = put(at, "&amp;");
+        } else if (c == '<') {
+            at = put(at, "&lt;");
+        } else if (c == '>') {
+            at = put(at, "&gt;");
+        } else if (c < 0x20 && c != '\t' && c != '\n') {
+            // A carriage return would be folded into a line feed by any reader; other controls have no
+            // literal form in XML.
+            at = put(at, "&#");
+            at = std::to_chars(at, at + 2, static_cast<unsigned>(c)).ptr;
+            *at++ = ';';
+        } else {
+            *at++ = ch;
+        }
+    }
+    return at;
+}
+
+// `<tag>escaped text</tag>` on its own line.
+void putTextElement(TextOutput& out, int depth, const char* open, const char* close,
+                    const std::string& text) {
+    const std::size_t openLength = std::strlen(open);
+    const std::size_t closeLength = std::strlen(close);
+    char* at = out.room(static_cast<std::size_t>(depth) + openLength + closeLength + 1 +
+                        text.size() * maxEscapedLength);
+    at = indent(at, depth);
+    std::memcpy(at, open, openLength);
+    at = putEscaped(at + openLength, text);
+    std::memcpy(at, close, closeLength);
+    at += closeLength;
+    *at++ = '\n';
+    out.wrote(at);
+}
+
+char* putReal(char* at, double number) {
+    if (std::isnan(number))
+        return put(at, "nan");
+    if (std::isinf(number))
+        return number > 0 ? put(at, "+infinity") : put(at, "-infinity");
+    return std::to_chars(at, at + 32, number).ptr;
+}
+
+// Room for a line holding one scalar element other than a string: the indent and at most this much.
+constexpr std::size_t maxScalarLine = 64;
+
+void putValue(TextOutput& out, const Value& value, int depth) {
     switch (value.getType()) {
     case Value::Type::MAP: {
         const ValueMap& map = value.asValueMap();
@@ -176,21 +222,16 @@ void appendValue(std::string& out, const Value& value, int depth) {
         for (const auto& entry : map) {
             if (entry.second.isNull())
                 continue;
-            if (!any)
-                out.append("<dict>\n");
+            if (!any) {
+                char* at = indent(out.room(static_cast<std::size_t>(depth) + 7), depth);
+                out.wrote(put(at, "<dict>\n"));
+            }
             any = true;
-            out.append(static_cast<std::size_t>(depth + 1), '\t');
-            out.append("<key>");
-            appendEscaped(out, entry.first);
-            out.append("</key>\n");
-            appendValue(out, entry.second, depth + 1);
+            putTextElement(out, depth + 1, "<key>", "</key>", entry.first);
+            putValue(out, entry.second, depth + 1);
         }
-        if (!any) {
-            out.append("<dict/>\n");
-            return;
-        }
-        out.append(static_cast<std::size_t>(depth), '\t');
-        out.append("</dict>\n");
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + 8), depth);
+        out.wrote(any ? put(at, "</dict>\n") : put(at, "<dict/>\n"));
         return;
     }
     case Value::Type::VECTOR: {
@@ -199,58 +240,59 @@ void appendValue(std::string& out, const Value& value, int depth) {
         for (const Value& item : vector) {
             if (item.isNull())
                 continue;
-            if (!any)
-                out.append("<array>\n");
+            if (!any) {
+                char* at = indent(out.room(static_cast<std::size_t>(depth) + 8), depth);
+                out.wrote(put(at, "<array>\n"));
+            }
             any = true;
-            appendValue(out, item, depth + 1);
+            putValue(out, item, depth + 1);
         }
-        if (!any) {
-            out.append("<array/>\n");
-            return;
-        }
-        out.append(static_cast<std::size_t>(depth), '\t');
-        out.append("</array>\n");
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + 9), depth);
+        out.wrote(any ? put(at, "</array>\n") : put(at, "<array/>\n"));
         return;
     }
     case Value::Type::STRING:
-        out.append("<string>");
-        appendEscaped(out, value.asString());
-        out.append("</string>\n");
+        putTextElement(out, depth, "<string>", "</string>", value.asString());
         return;
     case Value::Type::INTEGER: {
-        char buffer[24];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, value.asInt64());
-        out.append("<integer>");
-        out.append(buffer, result.ptr);
-        out.append("</integer>\n");
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + maxScalarLine), depth);
+        at = put(at, "<integer>");
+        at = std::to_chars(at, at + 24, value.asInt64()).ptr;
+        out.wrote(put(at, "</integer>\n"));
         return;
     }
-    case Value::Type::REAL:
-        out.append("<real>");
-        appendReal(out, value.asDouble());
-        out.append("</real>\n");
+    case Value::Type::REAL: {
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + maxScalarLine), depth);
+        at = put(at, "<real>");
+        at = putReal(at, value.asDouble());
+        out.wrote(put(at, "</real>\n"));
         return;
-    case Value::Type::BOOLEAN:
-        out.append(value.asBool() ? "<true/>\n" : "<false/>\n");
+    }
+    case Value::Type::BOOLEAN: {
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + maxScalarLine), depth);
+        out.wrote(value.asBool() ? put(at, "<true/>\n") : put(at, "<false/>\n"));
         return;
-    case Value::Type::NONE:
-        out.append("<dict/>\n");
+    }
+    case Value::Type::NONE: {
+        char* at = indent(out.room(static_cast<std::size_t>(depth) + maxScalarLine), depth);
+        out.wrote(put(at, "<dict/>\n"));
         return;
+    }
     }
 }
 
 } // namespace
 
 std::string serialize(const Value& root) {
-    std::string out;
-    out.reserve(4096);
-    out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-               "<plist version=\"1.0\">\n");
-    appendValue(out, root, 0);
-    out.append("</plist>\n");
-    return out;
+    static const char head[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                               "<plist version=\"1.0\">\n";
+    TextOutput out;
+    out.append(head, sizeof head - 1);
+    putValue(out, root, 0);
+    out.append("</plist>\n", 9);
+    return out.take();
 }
 
 bool writeFile(const Value& root, const std::string& path) {

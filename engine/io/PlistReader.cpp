@@ -495,8 +495,13 @@ bool PlistReader::readArray(bool empty, int depth, Value& out) {
     while (!empty) {
         Item item = atElement() ? Item::Element : nextItem(false);
         if (item == Item::Element) {
+            std::int64_t number;
+            if (depth < maxDepth && readPlainInteger(number)) {
+                _items.emplace_back(number);
+                continue;
+            }
             Value element;
-            if (!(depth < maxDepth && readPlainInteger(element)) && !readValue(depth + 1, element))
+            if (!readValue(depth + 1, element))
                 return false;
             _items.push_back(std::move(element));
             continue;
@@ -524,7 +529,7 @@ bool PlistReader::readArray(bool empty, int depth, Value& out) {
 
 // The common "<integer>digits</integer>" at `_p`, with at most a minus sign and 19 digits; anything else
 // is left to the general path.
-bool PlistReader::readPlainInteger(Value& out) {
+bool PlistReader::readPlainInteger(std::int64_t& out) {
     const char* s = _p;
     constexpr std::size_t shortest = sizeof "<integer>0</integer>" - 1;
     if (static_cast<std::size_t>(_end - s) < shortest || std::memcmp(s, "<integer>", 9) != 0)
@@ -541,7 +546,7 @@ bool PlistReader::readPlainInteger(Value& out) {
     if (s == digits || magnitude > limit || static_cast<std::size_t>(_end - s) < 10 ||
         std::memcmp(s, "</integer>", 10) != 0)
         return false;
-    out = Value(negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude));
+    out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     _p = s + 10;
     return true;
 }

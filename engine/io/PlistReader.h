@@ -4,6 +4,7 @@
 #include "engine/base/Value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ private:
     bool readDict(bool empty, int depth, Value& out);
     bool readArray(bool empty, int depth, Value& out);
     bool readScalar(Span name, bool empty, const char* tag, Value& out);
-    bool readPlainInteger(Value& out);
+    bool readPlainInteger(std::int64_t& out);
     bool readLeafText(Span name, bool empty);
     bool readLeafTextSlowly(Span name);
     bool checkBlank(Span text, const char* container);
