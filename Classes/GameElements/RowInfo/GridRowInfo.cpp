@@ -94,7 +94,10 @@ void GridRowInfo::addLabels() {
     clueTiles.reserve(dataSet.runs.size());
     labels.reserve(dataSet.runs.size());
     for (const InfoData& run : dataSet.runs) {
-        engine::Label* label = engine::Label::createWithBMFont(InfoTile::kLightFont, "");
+        auto found = colorMap.find(run.value);
+        engine::Color3B colour = found != colorMap.end() ? found->second : engine::Color3B::BLACK;
+        // The label starts in the font its leaf's colour asks for, so it is read only once.
+        engine::Label* label = engine::Label::createWithBMFont(InfoTile::fontForColor(colour), "");
         if (label == nullptr)
             continue;
         labelLayer->addChild(label);
@@ -103,8 +106,7 @@ void GridRowInfo::addLabels() {
         if (leaf == nullptr)
             continue;
         leaf->setValue(run.count);
-        auto colour = colorMap.find(run.value);
-        leaf->setColor(colour != colorMap.end() ? colour->second : engine::Color3B::BLACK);
+        leaf->setColor(colour);
         addChild(leaf);
         leaf->setContentSize(leaf->getContentSize());
         clueTiles.push_back(leaf);
