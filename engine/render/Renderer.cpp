@@ -68,9 +68,10 @@ bool Renderer::hasPendingCommands() const {
 }
 
 void Renderer::appendSorted(Group& group, std::vector<RenderCommand>& out) const {
-    std::stable_sort(group.entries.begin(), group.entries.end(), [](const Entry& l, const Entry& r) {
-        return l.command.globalZOrder < r.command.globalZOrder;
-    });
+    auto byZ = [](const Entry& l, const Entry& r) { return l.command.globalZOrder < r.command.globalZOrder; };
+    // Most frames draw everything at one global z-order: nothing to move then.
+    if (!std::is_sorted(group.entries.begin(), group.entries.end(), byZ))
+        std::stable_sort(group.entries.begin(), group.entries.end(), byZ);
     std::vector<int> open;
     int openClip = -1;
     for (Entry& entry : group.entries) {
@@ -136,7 +137,9 @@ std::vector<RenderCommand> Renderer::takeCommands() {
     std::vector<RenderCommand> out = takeTargetCommands();
     out.reserve(out.size() + _screen.entries.size() + 8);
     appendSorted(_screen, out);
-    _screen = Group();
+    // Keep the entries' room for the next frame, which usually draws about as much.
+    _screen.entries.clear();
+    _screen.clipStack.clear();
     _clips.clear();
     return out;
 }
