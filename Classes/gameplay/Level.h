@@ -1,0 +1,155 @@
+// Level: the node that plays one puzzle, turning one-finger strokes into painted, crossed or cleared
+// cells, with the colour pick, the clue-bar tap, undo, hints and the victory.
+#pragma once
+
+#include "GameElements/GameBottomBar.h"
+#include "GameElements/GameGrid/InformativeGameGrid.h"
+#include "gameplay/DispatchableListener.h"
+#include "gameplay/Hint.h"
+#include "gameplay/LevelUndoManager.h"
+#include "model/GridIndex.h"
+#include "model/LevelParameters.h"
+#include "model/Matrix.h"
+#include "model/MotionType.h"
+
+#include "engine/base/Ref.h"
+#include "engine/scene/LayerColor.h"
+
+#include <memory>
+#include <vector>
+
+class ColorTheme;
+class EventListenerLongPress;
+class GameTile;
+class LevelDelegate;
+class ListenerDispatcher;
+class PanZoomLayer;
+class SelectionCounter;
+
+// The setting that counts the hints left; absent means kDefaultHintCount.
+extern const char* const UserDefaultsHintCountKey;
+
+// Owns the board (the grid with its clue bars inside the pan-and-zoom layer), the bottom bar with the
+// colour picker, and the selection counter. One finger on the grid starts a stroke along the locked row
+// or column; two fingers go to the pan-and-zoom layer. A stroke that begins on an empty cell fills the
+// empty cells it covers with the paint value; one that begins on a filled cell clears the cells holding
+// the paint value. Reports to its owner through LevelDelegate.
+class Level : public engine::LayerColor,
+              public GameBottomBarDelegate,
+              public DispatchableListener,
+              public InformativeGameGridDelegate {
+public:
+    static constexpr int kDefaultHintCount = 10;
+
+    // A cell the current stroke would change.
+    struct GameTileTuple {
+        GameTile* tile = nullptr;
+        int row = 0;
+        int column = 0;
+    };
+
+    static Level* createWith(ColorTheme* theme);
+    ~Level() override;
+
+    virtual bool initWith(ColorTheme* theme);
+    bool shouldBegin(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    // True when the player's cells, crosses counted as empty, equal the solution.
+    virtual bool checkSolution();
+    void colorPickerSelectedColor(ColorPicker* picker, const engine::Color3B& color, int value) override;
+    void onHintButton() override;
+    void onUndoButton() override;
+    void finishedGameOverAnimation(InformativeGameGrid* grid) override;
+
+    // The hints left, as stored (kDefaultHintCount when nothing is stored).
+    static int storedHintCount();
+
+    void loadLevel(const LevelParameters& puzzle);
+    void startListening();
+    void stopListening();
+    bool isListening() const;
+
+    void setPaintValue(int value);
+    int getPaintValue() const { return paintValue; }
+
+    // Arms `hint` (null disarms); the level owns it until it is spent or disarmed.
+    void activateHint(std::unique_ptr<Hint> hint);
+    // Writes the hint's cells into the board and into every stored undo state, spends one hint, and
+    // starts the victory when that solves the puzzle. The hint stays the caller's.
+    void applyHint(const Hint& hint, const GridIndex& cell);
+    // With a hint: one fewer stored and shown. In every case the hint button is unmarked.
+    void appliedHint(Level* level, const Hint* hint);
+    const Hint* getArmedHint() const { return armedHint.get(); }
+
+    void undo();
+    void storeUndo();
+    void drawData(const Matrix& matrix);
+    void resetMap(int rows, int columns);
+    void refreshAllColumnInfos();
+    void finishGame();
+
+    void deselectAllTiles();
+    void selectTile(const GameTileTuple& tuple);
+    void selectTilesInMotionSpan();
+    void paintTile(const GridIndex& index);
+    void paintSelectedTiles();
+    void touchCleanup();
+    void setupZoomScale();
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    void setContentSize(const engine::Size& size) override;
+    void onEnter() override;
+    void onExit() override;
+
+    InformativeGameGrid* getGrid() const { return grid; }
+    PanZoomLayer* getPanZoomLayer() const { return panZoomLayer; }
+    GameBottomBar* getBottomBar() const { return bottomBar; }
+    ColorPicker* getColorPicker() const;
+    SelectionCounter* getSelectionCounter() const { return selectionCounter; }
+    const LevelParameters& getPuzzle() const { return puzzle; }
+    const Matrix& getPlayerData() const { return playerData; }
+    const LevelUndoManager& getUndoManager() const { return undoManager; }
+    const std::vector<GameTileTuple>& getSelectedTiles() const { return selectedTiles; }
+    ListenerDispatcher* getDispatcher() const { return dispatcher.get(); }
+    EventListenerLongPress* getLongPress() const { return longPress; }
+    bool getVerticalLock() const { return verticalLock; }
+    bool getHorizontalLock() const { return horizontalLock; }
+    GridIndex getStartIndex() const { return startIndex; }
+    GridIndex getCurrentIndex() const { return currentIndex; }
+    MotionType getMotionType() const { return motionType; }
+
+    // Not owned; null until the owner sets it.
+    LevelDelegate* delegate = nullptr;
+
+protected:
+    Level() = default;
+
+    InformativeGameGrid* grid = nullptr;
+    PanZoomLayer* panZoomLayer = nullptr;
+    GameBottomBar* bottomBar = nullptr;
+    ColorTheme* theme = nullptr;
+    SelectionCounter* selectionCounter = nullptr;
+    int paintValue = 2;
+    LevelParameters puzzle;
+    Matrix playerData;
+    LevelUndoManager undoManager;
+    std::vector<GameTileTuple> selectedTiles;
+    std::unique_ptr<Hint> armedHint;
+    bool verticalLock = false;
+    bool horizontalLock = false;
+    GridIndex startIndex = GridIndex::NOTFOUND;
+    GridIndex currentIndex = GridIndex::NOTFOUND;
+    MotionType motionType = MotionType::Paint;
+    engine::RefPtr<ListenerDispatcher> dispatcher;
+    EventListenerLongPress* longPress = nullptr;
+
+private:
+    void centrePanZoomLayer();
+    void scheduleFirstUseCards();
+    // Crosses the empty cells of the line of a complete clue bar under a tap; true when that changed
+    // the board.
+    bool crossLineOfTappedBar(const engine::Touch* touch);
+};

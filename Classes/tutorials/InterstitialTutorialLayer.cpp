@@ -1,0 +1,74 @@
+// The first-use picture card: fade in, swallow touches, fade out and remove itself after a tap.
+#include "tutorials/InterstitialTutorialLayer.h"
+
+#include "engine/action/ActionComposite.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+const Color4B kCardColor(200, 200, 200, 255);
+}
+
+InterstitialTutorialLayer* InterstitialTutorialLayer::createWith(const std::string& pictureFile) {
+    auto* layer = new InterstitialTutorialLayer();
+    return autoreleaseOrDelete(layer, layer->initWithPicture(pictureFile));
+}
+
+bool InterstitialTutorialLayer::initWithPicture(const std::string& pictureFile) {
+    dismissable = true;
+    picture = Sprite::create(pictureFile);
+    if (!picture)
+        return false;
+    addChild(picture);
+    fadeNodes.push_back(picture);
+
+    const Size win = Director::getInstance()->getWinSize();
+    if (!initWithColor(kCardColor, win.width, win.height))
+        return false;
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch*, Event*) { return dismissable; };
+    listener->onTouchEnded = [this](Touch*, Event*) { hide(); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    setOpacity(0);
+    show();
+    return true;
+}
+
+void InterstitialTutorialLayer::show() {
+    runAction(FadeTo::create(kFadeDuration, 255));
+}
+
+void InterstitialTutorialLayer::hide() {
+    // A second tap while the card fades out changes nothing.
+    if (_hiding)
+        return;
+    _hiding = true;
+    stopAllActions();
+    runAction(Sequence::create(FadeTo::create(kFadeDuration, 0), RemoveSelf::create(), nullptr));
+    for (Node* node : fadeNodes)
+        node->runAction(FadeOut::create(kFadeDuration));
+}
+
+void InterstitialTutorialLayer::setContentSize(const Size& size) {
+    LayerColor::setContentSize(size);
+    layoutPicture();
+}
+
+void InterstitialTutorialLayer::layoutPicture() {
+    if (!picture)
+        return;
+    picture->setPosition(Vec2(_contentSize.width * 0.5f, _contentSize.height * 0.5f));
+    const float ownWidth = picture->getContentSize().width;
+    // A picture that could not be read has no size; the card then shows its grey alone.
+    if (ownWidth > 0.0f)
+        picture->setScale(_contentSize.width / ownWidth);
+}

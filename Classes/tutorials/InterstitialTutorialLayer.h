@@ -1,0 +1,45 @@
+// InterstitialTutorialLayer: a full-screen picture card that covers the screen until it is tapped.
+#pragma once
+
+#include "engine/scene/LayerColor.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Sprite;
+} // namespace engine
+
+// A grey card holding one picture that fills the card's width, centred. It fades in when made; a tap
+// anywhere fades card and picture out and removes the card. While it takes touches it swallows them,
+// so nothing below it sees them.
+class InterstitialTutorialLayer : public engine::LayerColor {
+public:
+    static constexpr float kFadeDuration = 0.25f;
+
+    static InterstitialTutorialLayer* createWith(const std::string& pictureFile);
+    virtual bool initWithPicture(const std::string& pictureFile);
+
+    virtual void show();
+    virtual void hide();
+
+    void setContentSize(const engine::Size& size) override;
+
+    engine::Sprite* getPicture() const { return picture; }
+    const std::vector<engine::Node*>& getFadeNodes() const { return fadeNodes; }
+    bool isDismissable() const { return dismissable; }
+    void setDismissable(bool flag) { dismissable = flag; }
+
+protected:
+    InterstitialTutorialLayer() = default;
+
+    engine::Sprite* picture = nullptr;
+    std::vector<engine::Node*> fadeNodes;
+    bool dismissable = true;
+
+private:
+    void layoutPicture();
+
+    bool _hiding = false;
+};
