@@ -1,0 +1,238 @@
+// Pinch and pan with clamping, the half-speed rule, the glide back, the scale animation and the clip.
+#include "GameElements/PanZoomLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/event/Touch.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Rect;
+using engine::Touch;
+using engine::Vec2;
+
+namespace {
+const char* const kForegroundNotification = "NotificationDidEnterForeground";
+
+float distance(const Vec2& a, const Vec2& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+} // namespace
+
+PanZoomLayer* PanZoomLayer::create() {
+    auto* layer = new PanZoomLayer();
+    return engine::autoreleaseOrDelete(layer, layer->init());
+}
+
+bool PanZoomLayer::init() {
+    if (!LayerColor::initWithColor(engine::Color4B(0, 0, 255, 0), 0.0f, 0.0f))
+        return false;
+    setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    return true;
+}
+
+bool PanZoomLayer::shouldBegin(const std::vector<Touch*>&, engine::Event*) {
+    return !isHeld;
+}
+
+void PanZoomLayer::onTouchesBegan(const std::vector<Touch*>& began, engine::Event*) {
+    if (isHeld)
+        return;
+    for (Touch* touch : began)
+        if (std::none_of(touches.begin(), touches.end(), [touch](const auto& t) { return t.get() == touch; }))
+            touches.emplace_back(touch);
+}
+
+void PanZoomLayer::onTouchesMoved(const std::vector<Touch*>&, engine::Event*) {
+    if (isHeld || touches.size() < 2)
+        return;
+    const Touch* first = touches[0].get();
+    const Touch* second = touches[1].get();
+    const Vec2 current = (first->getLocation() + second->getLocation()) * 0.5f;
+    const Vec2 previous = (first->getPreviousLocation() + second->getPreviousLocation()) * 0.5f;
+
+    const float previousDistance = distance(first->getPreviousLocation(), second->getPreviousLocation());
+    if (previousDistance > 0.0f) {
+        const float oldScale = getScale();
+        // The midpoint's place on the board before the scale changes, so it stays under the fingers.
+        const Vec2 underFingers = convertToNodeSpace(current);
+        setScale(oldScale * distance(first->getLocation(), second->getLocation()) / previousDistance);
+        const float change = getScale() - oldScale;
+        if (change != 0.0f)
+            setPosition(
+                Vec2(getPositionX() - underFingers.x * change, getPositionY() - underFingers.y * change));
+    }
+    if (!(current == previous))
+        setPosition(Vec2(getPositionX() + current.x - previous.x, getPositionY() + current.y - previous.y));
+}
+
+void PanZoomLayer::onTouchesEnded(const std::vector<Touch*>& ended, engine::Event*) {
+    if (!isHeld)
+        correctFinalPosition(0.25f);
+    removeKnownTouches(ended);
+}
+
+void PanZoomLayer::onTouchesCancelled(const std::vector<Touch*>& cancelled, engine::Event*) {
+    engine::log("\n multi touch canceled");
+    removeKnownTouches(cancelled);
+}
+
+void PanZoomLayer::removeKnownTouches(const std::vector<Touch*>& ended) {
+    touches.erase(std::remove_if(touches.begin(), touches.end(),
+                                 [&ended](const auto& t) {
+                                     return std::find(ended.begin(), ended.end(), t.get()) != ended.end();
+                                 }),
+                  touches.end());
+}
+
+void PanZoomLayer::setScale(float scale) {
+    LayerColor::setScale(std::clamp(scale, minScale, std::max(minScale, maxScale)));
+}
+
+void PanZoomLayer::setPosition(const Vec2& position) {
+    if (isCorrecting || panBounds.equals(Rect::ZERO)) {
+        LayerColor::setPosition(position);
+        return;
+    }
+    const Rect bounds = getTransformedBoundsRect();
+    const Vec2& now = getPosition();
+    const float width = getContentSize().width * getScale();
+    const float height = getContentSize().height * getScale();
+    Vec2 next = position;
+    if (position.x > bounds.origin.x || position.x + width <= bounds.size.width)
+        next.x = now.x + (position.x - now.x) * 0.5f;
+    if (position.y > bounds.origin.y || position.y + height <= bounds.size.height)
+        next.y = now.y + (position.y - now.y) * 0.5f;
+    LayerColor::setPosition(next);
+}
+
+Rect PanZoomLayer::getTransformedBoundsRect() const {
+    return transformedBoundsRect(getScale());
+}
+
+Rect PanZoomLayer::transformedBoundsRect(float s) const {
+    const float bx = panBounds.origin.x, by = panBounds.origin.y;
+    const float bw = panBounds.size.width, bh = panBounds.size.height;
+    const float cw = getContentSize().width, ch = getContentSize().height;
+    Rect r;
+    const float centredX = bx + (bx + bw - cw * s) * 0.5f;
+    r.origin.x = centredX > bx ? centredX : bx;
+    r.size.width = std::min(bw, cw * s);
+    r.size.height = std::min(bh, ch * s);
+    if (bh > ch * minScale) {
+        const float centredY = by + (by + bh - ch * s) * 0.5f;
+        r.origin.y = centredY > by ? centredY : by;
+        const float excess = r.origin.y + r.size.height - (by + bh);
+        if (excess > 0.0f)
+            r.origin.y -= excess;
+    } else {
+        r.origin.y = by;
+    }
+    return r;
+}
+
+void PanZoomLayer::correctFinalPosition(float k) {
+    correctFinalPosition(k, getScale());
+}
+
+void PanZoomLayer::correctFinalPosition(float k, float scale) {
+    // Without bounds there is nothing to glide back into.
+    if (isHeld || panBounds.equals(Rect::ZERO))
+        return;
+    // The bounds the board must cover at the scale it is going to have.
+    const Rect bounds = transformedBoundsRect(scale);
+    const Vec2& now = getPosition();
+    const float width = getContentSize().width * scale;
+    const float height = getContentSize().height * scale;
+    Vec2 target = now;
+    if (now.x > bounds.origin.x)
+        target.x = bounds.origin.x;
+    else if (now.x + width <= bounds.getMaxX())
+        target.x = bounds.getMaxX() - width;
+    if (now.y > bounds.origin.y)
+        target.y = bounds.origin.y;
+    else if (now.y + height <= bounds.getMaxY())
+        target.y = bounds.getMaxY() - height;
+    if (target == now)
+        return;
+    isCorrecting = true;
+    targetPosition = target;
+    correctionStep = Vec2((target.x - now.x) * k, (target.y - now.y) * k);
+}
+
+void PanZoomLayer::animateToScale(float target, float duration) {
+    correctFinalPosition(0.0f, minScale);
+    targetScale = std::clamp(target, minScale, std::max(minScale, maxScale));
+    if (duration <= 0.0f) {
+        isAnimatingScale = false;
+        setScale(targetScale);
+        return;
+    }
+    scaleSpeed = (targetScale - getScale()) / duration;
+    isAnimatingScale = true;
+}
+
+void PanZoomLayer::update(float dt) {
+    if (isAnimatingScale) {
+        const float current = getScale();
+        float next = current + dt * scaleSpeed;
+        if (std::fabs(targetScale - current) <= std::fabs(targetScale - next)) {
+            isAnimatingScale = false;
+            next = targetScale;
+        }
+        setScale(next);
+    }
+    if (isCorrecting) {
+        const Vec2 now = getPosition();
+        const Vec2 next = now + correctionStep;
+        const bool xDone = std::fabs(targetPosition.x - now.x) <= std::fabs(targetPosition.x - next.x);
+        const bool yDone = std::fabs(targetPosition.y - now.y) <= std::fabs(targetPosition.y - next.y);
+        if (xDone && yDone) {
+            isCorrecting = false;
+            if (!(now == targetPosition))
+                LayerColor::setPosition(targetPosition);
+        } else {
+            LayerColor::setPosition(Vec2(xDone ? now.x : next.x, yDone ? now.y : next.y));
+        }
+    }
+}
+
+void PanZoomLayer::onEnter() {
+    LayerColor::onEnter();
+    scheduleUpdate();
+    correctFinalPosition(0.0f);
+    foregroundListener =
+        getEventDispatcher()->addCustomEventListener(kForegroundNotification, [this](engine::EventCustom*) {
+            // Fingers that lifted while the app was away never reported their end.
+            touches.clear();
+        });
+}
+
+void PanZoomLayer::onExit() {
+    unscheduleUpdate();
+    unscheduleAllCallbacks();
+    touches.clear();
+    if (foregroundListener) {
+        getEventDispatcher()->removeEventListener(foregroundListener);
+        foregroundListener = nullptr;
+    }
+    LayerColor::onExit();
+}
+
+void PanZoomLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
+                         std::uint32_t parentFlags) {
+    if (!isVisible())
+        return;
+    if (panBounds.equals(Rect::ZERO)) {
+        LayerColor::visit(renderer, parentTransform, parentFlags);
+        return;
+    }
+    const Rect clip(panBounds.origin.x, panBounds.origin.y, panBounds.size.width,
+                    panBounds.size.height + 2.0f);
+    renderer.pushScissor(parentTransform.applyToRect(clip));
+    LayerColor::visit(renderer, parentTransform, parentFlags);
+    renderer.popScissor();
+}

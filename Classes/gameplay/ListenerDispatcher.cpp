@@ -1,0 +1,155 @@
+// The finger list and the begin, move, end and cancel routing of the gesture dispatcher.
+#include "gameplay/ListenerDispatcher.h"
+
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
+#include "engine/event/Touch.h"
+#include "gameplay/DispatchableListener.h"
+
+#include <algorithm>
+
+using engine::Event;
+using engine::Touch;
+
+ListenerDispatcher* ListenerDispatcher::create() {
+    auto* dispatcher = new ListenerDispatcher();
+    return engine::autoreleaseOrDelete(dispatcher, true);
+}
+
+ListenerDispatcher::~ListenerDispatcher() {
+    stopListening();
+    cancelAllTouches();
+    for (DispatchableListener* listener : listeners) {
+        auto& back = listener->dispatchers;
+        back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    }
+}
+
+void ListenerDispatcher::addListener(DispatchableListener* listener) {
+    if (!listener)
+        return;
+    if (listeners.empty())
+        startListening();
+    if (isRegistered(listener))
+        return;
+    listeners.push_back(listener);
+    listener->dispatchers.push_back(this);
+}
+
+void ListenerDispatcher::removeListener(DispatchableListener* listener) {
+    auto it = std::find(listeners.begin(), listeners.end(), listener);
+    if (it == listeners.end())
+        return;
+    listeners.erase(it);
+    auto& back = listener->dispatchers;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    if (listeners.empty())
+        stopListening();
+}
+
+bool ListenerDispatcher::isRegistered(const DispatchableListener* listener) const {
+    return listener && std::find(listeners.begin(), listeners.end(), listener) != listeners.end();
+}
+
+void ListenerDispatcher::startListening() {
+    if (touchListener)
+        return;
+    touchListener = engine::EventListenerTouchAllAtOnce::create();
+    touchListener->retain();
+    touchListener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { touchesBegan(t, e); };
+    touchListener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { touchesMoved(t, e); };
+    touchListener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { touchesEnded(t, e); };
+    touchListener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) {
+        touchesCancelled(t, e);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touchListener,
+                                                                                             kTouchPriority);
+}
+
+void ListenerDispatcher::stopListening() {
+    if (!touchListener)
+        return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    touchListener->release();
+    touchListener = nullptr;
+}
+
+void ListenerDispatcher::addTouches(const std::vector<Touch*>& touches) {
+    for (Touch* touch : touches) {
+        if (!touch || std::find(activeTouches.begin(), activeTouches.end(), touch) != activeTouches.end())
+            continue;
+        touch->retain();
+        activeTouches.push_back(touch);
+    }
+}
+
+void ListenerDispatcher::removeTouches(const std::vector<Touch*>& touches) {
+    for (Touch* touch : touches) {
+        auto it = std::find(activeTouches.begin(), activeTouches.end(), touch);
+        if (it == activeTouches.end())
+            continue;
+        activeTouches.erase(it);
+        touch->release();
+    }
+}
+
+void ListenerDispatcher::cancelAllTouches() {
+    std::vector<Touch*> dropped;
+    dropped.swap(activeTouches);
+    for (Touch* touch : dropped)
+        touch->release();
+}
+
+// Each step walks a copy of the listener list, skipping listeners removed (or destroyed) by an earlier
+// handler of the same event, and keeps the dispatcher alive in case a handler lets go of it.
+
+void ListenerDispatcher::touchesBegan(const std::vector<Touch*>& touches, Event* event) {
+    engine::RefPtr<ListenerDispatcher> keep(this);
+    addTouches(touches);
+    const std::vector<DispatchableListener*> snapshot = listeners;
+    for (DispatchableListener* listener : snapshot) {
+        if (!isRegistered(listener))
+            continue;
+        listener->isActive = listener->shouldBegin(touches, event);
+        if (listener->isActive && isRegistered(listener))
+            listener->onTouchesBegan(touches, event);
+        if (!isRegistered(listener))
+            continue;
+        const int fingers = static_cast<int>(activeTouches.size());
+        if (fingers < listener->minTouches || fingers > listener->maxTouches)
+            listener->isActive = false;
+    }
+}
+
+void ListenerDispatcher::touchesMoved(const std::vector<Touch*>& touches, Event* event) {
+    engine::RefPtr<ListenerDispatcher> keep(this);
+    const std::vector<DispatchableListener*> snapshot = listeners;
+    for (DispatchableListener* listener : snapshot)
+        if (isRegistered(listener) && listener->isActive)
+            listener->onTouchesMoved(touches, event);
+}
+
+void ListenerDispatcher::touchesEnded(const std::vector<Touch*>& touches, Event* event) {
+    engine::RefPtr<ListenerDispatcher> keep(this);
+    removeTouches(touches);
+    const std::vector<DispatchableListener*> snapshot = listeners;
+    for (DispatchableListener* listener : snapshot)
+        if (isRegistered(listener))
+            listener->onTouchesEnded(touches, event);
+    if (activeTouches.empty())
+        for (DispatchableListener* listener : listeners)
+            listener->isActive = false;
+}
+
+void ListenerDispatcher::touchesCancelled(const std::vector<Touch*>& touches, Event* event) {
+    engine::RefPtr<ListenerDispatcher> keep(this);
+    removeTouches(touches);
+    const std::vector<DispatchableListener*> snapshot = listeners;
+    for (DispatchableListener* listener : snapshot)
+        if (isRegistered(listener))
+            listener->onTouchesCancelled(touches, event);
+    if (activeTouches.empty())
+        for (DispatchableListener* listener : listeners)
+            listener->isActive = false;
+}
