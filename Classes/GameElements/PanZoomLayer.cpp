@@ -46,15 +46,23 @@ void PanZoomLayer::onTouchesBegan(const std::vector<Touch*>& began, engine::Even
             touches.emplace_back(touch);
 }
 
-void PanZoomLayer::onTouchesMoved(const std::vector<Touch*>&, engine::Event*) {
+void PanZoomLayer::onTouchesMoved(const std::vector<Touch*>& moved, engine::Event*) {
     if (isHeld || touches.size() < 2)
         return;
+    // A finger that is not part of this event has not moved since the previous one: its previous
+    // location is where it is now (screens that report each finger on its own would otherwise mix the
+    // other finger's older move into this one).
+    auto previousOf = [&moved](const Touch* touch) {
+        return std::find(moved.begin(), moved.end(), touch) != moved.end() ? touch->getPreviousLocation()
+                                                                           : touch->getLocation();
+    };
     const Touch* first = touches[0].get();
     const Touch* second = touches[1].get();
+    const Vec2 firstBefore = previousOf(first), secondBefore = previousOf(second);
     const Vec2 current = (first->getLocation() + second->getLocation()) * 0.5f;
-    const Vec2 previous = (first->getPreviousLocation() + second->getPreviousLocation()) * 0.5f;
+    const Vec2 previous = (firstBefore + secondBefore) * 0.5f;
 
-    const float previousDistance = distance(first->getPreviousLocation(), second->getPreviousLocation());
+    const float previousDistance = distance(firstBefore, secondBefore);
     if (previousDistance > 0.0f) {
         const float oldScale = getScale();
         // The midpoint's place on the board before the scale changes, so it stays under the fingers.

@@ -116,6 +116,19 @@ TEST_F(PanZoomLayerTest, APinchScalesByTheFingersSpreadWithinTheLimits) {
     }
 }
 
+TEST_F(PanZoomLayerTest, FingersReportedOneByOneZoomAsMuchAsFingersReportedTogether) {
+    // Touch screens report each finger's move in an event of its own.
+    down(1, {270, 400});
+    down(2, {370, 400});
+    move(1, {260, 400});
+    move(2, {380, 400});
+    move(1, {250, 400});
+    move(2, {390, 400});
+    EXPECT_NEAR(layer->getScale(), 0.5f * 140.0f / 100.0f, 1e-5);
+    up(1, {250, 400});
+    up(2, {390, 400});
+}
+
 TEST_F(PanZoomLayerTest, ThePointUnderTheFingersStaysUnderThemWhileZooming) {
     const Vec2 centre(320, 400);
     const Vec2 boardPoint = layer->convertToNodeSpace(centre);
