@@ -64,9 +64,12 @@ ColorMap colorMapFromValue(const ValueMap& map) {
 Value colorMapToValue(const ColorMap& colors) {
     ValueMap map;
     for (const auto& entry : colors) {
-        map.emplace(std::to_string(entry.first), ValueMap{{"r", Value(static_cast<int>(entry.second.r))},
-                                                          {"g", Value(static_cast<int>(entry.second.g))},
-                                                          {"b", Value(static_cast<int>(entry.second.b))}});
+        // Filled by emplace: a braced list would copy each key and value once more.
+        ValueMap components;
+        components.emplace("r", Value(static_cast<int>(entry.second.r)));
+        components.emplace("g", Value(static_cast<int>(entry.second.g)));
+        components.emplace("b", Value(static_cast<int>(entry.second.b)));
+        map.emplace(std::to_string(entry.first), Value(std::move(components)));
     }
     return Value(std::move(map));
 }

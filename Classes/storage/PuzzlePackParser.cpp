@@ -46,6 +46,7 @@ PuzzlePack PuzzlePackParser::createFromMap(const ValueMap& map) {
             if (value.isString())
                 pack.image = value.asString();
         } else if (key == "puzzles" && value.isVector()) {
+            pack.puzzles.reserve(value.asValueVector().size());
             for (const Value& element : value.asValueVector()) {
                 if (element.isMap())
                     pack.puzzles.push_back(LevelParametersParser::createFromMap(element.asValueMap()));

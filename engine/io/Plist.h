@@ -9,9 +9,10 @@ namespace engine {
 namespace plist {
 
 // Parses a whole property list document. On success fills `out` with the root value and returns true;
-// otherwise leaves `out` null, puts a short reason into `reason` and returns false. Never logs, never
-// throws. `<data>` and `<date>` elements read as strings (the base64 text without white space, the
-// date text as written).
+// otherwise leaves `out` null, puts a short reason into `reason` (for a fault at a place in the text
+// ending with "at line N", and ", byte B" when the XML itself is at fault) and returns false. Never logs,
+// never throws. `<data>` and `<date>` elements read as strings (the base64 text without white space, the date
+// text as written).
 bool parse(const std::string& xml, Value& out, std::string& reason);
 
 // Reads a file whose root must be a dictionary. Returns false with `reason` set when the file cannot be

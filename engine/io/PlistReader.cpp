@@ -239,14 +239,14 @@ bool PlistReader::read(const std::string& text, Value& out, std::string& reason)
     // A plist fault found first stands only when the XML as a whole is well-formed.
     if (!ok && !_xmlFault)
         readDocument(first, nullptr);
+    if (!ok) {
+        out = Value();
+        reason = failureText();
+    }
     _items.clear();
     _open.clear();
     _converted.clear();
-    if (ok)
-        return true;
-    out = Value();
-    reason = failureText();
-    return false;
+    return ok;
 }
 
 std::string PlistReader::failureText() const {
