@@ -57,15 +57,17 @@ void GameGrid::drawGrid() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
             tiles[static_cast<std::size_t>(r * columns + c)]->setPosition(tilePosition(r, c));
-    if (displayedData.rows != rows || displayedData.columns != columns) {
-        // The shown copy starts empty again; reused tiles take the look of an empty tile so that what is
-        // shown and the copy stay in step and the next drawData redraws every cell that is not empty.
-        displayedData.setSize(MatrixSize{rows, columns});
-        for (GameTile* tile : tiles) {
-            if (tile->isCrossed())
-                tile->crossTile(false);
-            tile->setColor(engine::Color3B::WHITE);
-        }
+    if (displayedData.rows != rows || displayedData.columns != columns)
+        clearTiles();
+}
+
+void GameGrid::clearTiles() {
+    // What is shown and the copy stay in step, so the next drawData redraws every cell that is not empty.
+    displayedData.setSize(MatrixSize{rows, columns});
+    for (GameTile* tile : tiles) {
+        if (tile->isCrossed())
+            tile->crossTile(false);
+        tile->setColor(engine::Color3B::WHITE);
     }
 }
 

@@ -70,6 +70,9 @@ public:
 protected:
     GameGrid() = default;
 
+    // Every tile shows an empty cell again (plain and white) and the shown copy is all empty. The block
+    // does this when its size changes, since reused tiles would otherwise keep the old cells' looks.
+    void clearTiles();
     // The colour a cell value is drawn with: its entry in the colour map, black when it has none.
     engine::Color3B colorForValue(int value) const;
 

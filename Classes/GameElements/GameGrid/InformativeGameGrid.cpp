@@ -32,6 +32,9 @@ void InformativeGameGrid::setLevelParameters(const LevelParameters& params) {
     setRows(params.getRows());
     setColumns(params.getColumns());
     colorMap = puzzle.colorMap;
+    // Another puzzle of the same size may give the same values other colours: start from empty tiles,
+    // so that drawing its progress paints every cell in its own colours.
+    clearTiles();
 
     // The bars are children of the grid, so they are placed in its own space, from the block's corner.
     const float pitch = static_cast<float>(tileSize) + kBorderWidth;

@@ -111,6 +111,17 @@ TEST_F(InformativeGameGridTest, ANewPuzzleReplacesEveryBarAndItsNumbers) {
     EXPECT_EQ(grid->getLabelLayer()->getChildrenCount(), 0u);
 }
 
+TEST_F(InformativeGameGridTest, APuzzleOfTheSameSizeIsDrawnInItsOwnColours) {
+    InformativeGameGrid* grid = makeGrid();
+    grid->drawData(puzzle().data);
+    LevelParameters other = puzzle();
+    other.colorMap[2] = engine::Color3B(10, 200, 10);
+    grid->setLevelParameters(other);
+    grid->drawData(other.data);
+    EXPECT_EQ(grid->tileForIndex({0, 0})->getColor(), engine::Color3B(10, 200, 10));
+    EXPECT_EQ(grid->tileForIndex({0, 1})->getColor(), kBlue);
+}
+
 TEST_F(InformativeGameGridTest, RefreshingMarksTheBarsOfTheChangedLinesFromTheShownCells) {
     InformativeGameGrid* grid = makeGrid();
     grid->drawData(Matrix({{2, 3, 0, 0}, {1, 1, 1, 1}, {2, 2, 0, 3}}));
