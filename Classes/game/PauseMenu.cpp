@@ -1,0 +1,184 @@
+// PauseMenu: its parts from the theme, the layout by size, the swallowing listener and the icons that
+// follow the sound and music settings.
+#include "game/PauseMenu.h"
+
+#include "kit/SharpText.h"
+#include "kit/SpriteUtility.h"
+#include "shell/SoundManager.h"
+#include "themes/ColorTheme.h"
+
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/LayerGradient.h"
+
+namespace {
+
+using TouchHandler = void (PauseMenu::*)(engine::Ref*, engine::Widget::TouchEventType);
+
+void connect(PauseMenu* menu, engine::Widget* button, TouchHandler handler) {
+    button->addTouchEventListener([menu, handler](engine::Ref* sender, engine::Widget::TouchEventType type) {
+        (menu->*handler)(sender, type);
+    });
+}
+
+} // namespace
+
+PauseMenu* PauseMenu::createWith(ColorTheme* theme) {
+    auto* menu = new PauseMenu();
+    return engine::autoreleaseOrDelete(menu, menu->initWith(theme));
+}
+
+bool PauseMenu::initWith(ColorTheme* theme) {
+    if (theme == nullptr)
+        return false;
+    _theme = theme;
+
+    _topGradient = engine::LayerGradient::create(theme->getPauseEndColor(), theme->getPauseStartColor());
+    _bottomGradient = engine::LayerGradient::create(theme->getPauseStartColor(), theme->getPauseEndColor());
+    if (_topGradient == nullptr || _bottomGradient == nullptr)
+        return false;
+    addChild(_topGradient);
+    addChild(_bottomGradient);
+
+    _titleText = SharpText::create("Pause", theme->getFontName(), kTitleFontSize);
+    if (_titleText == nullptr)
+        return false;
+    _titleText->setTextColor(theme->getListTitleColor());
+    addChild(_titleText);
+
+    _restartButton = createOptionButton("restart.png");
+    _dayNightButton = createOptionButton("daynight_dark.png");
+    _backButton = createOptionButton("menu.png");
+    _soundButton = createOptionButton(soundIconFile());
+    _musicButton = createOptionButton(musicIconFile());
+    _resumeButton = ClickButton::create(theme->getResumeButtonFile());
+    if (_restartButton == nullptr || _dayNightButton == nullptr || _backButton == nullptr ||
+        _soundButton == nullptr || _musicButton == nullptr || _resumeButton == nullptr)
+        return false;
+    addChild(_resumeButton);
+
+    engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (!initWithColor(engine::Color4B(255, 255, 255, 215), win.width, win.height))
+        return false;
+
+    connect(this, _resumeButton, &PauseMenu::onResume);
+    connect(this, _restartButton, &PauseMenu::onRestart);
+    connect(this, _dayNightButton, &PauseMenu::onDayNight);
+    connect(this, _backButton, &PauseMenu::onBack);
+    connect(this, _soundButton, &PauseMenu::onSound);
+    connect(this, _musicButton, &PauseMenu::onMusic);
+
+    _touchListener = engine::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(true);
+    _touchListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touchListener, this);
+
+    _dayNight.listen([this]() { applyThemeColors(); });
+    return true;
+}
+
+OptionButton* PauseMenu::createOptionButton(const std::string& icon) {
+    OptionButton* button = OptionButton::create("leaf_left_shadowed_bottom.png", icon);
+    if (button == nullptr)
+        return nullptr;
+    addChild(button);
+    button->loadTexturePressed("leaf_left_shadowed_top.png");
+    button->setScale9Enabled(true);
+    // The offset comes before the size so the icon is placed raised from the start.
+    button->setOffset(kOptionIconOffset);
+    button->setContentSize(engine::Size(kOptionButtonSize, kOptionButtonSize));
+    return button;
+}
+
+void PauseMenu::onResume(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onResume(sender, type);
+}
+
+void PauseMenu::onRestart(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onRestart(sender, type);
+}
+
+void PauseMenu::onDayNight(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onDayNight(sender, type);
+}
+
+void PauseMenu::onBack(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onBack(sender, type);
+}
+
+void PauseMenu::onSound(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onSound(sender, type);
+    if (type == engine::Widget::TouchEventType::ENDED)
+        setIcon(_soundButton, soundIconFile());
+}
+
+void PauseMenu::onMusic(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onMusic(sender, type);
+    if (type == engine::Widget::TouchEventType::ENDED)
+        setIcon(_musicButton, musicIconFile());
+}
+
+std::string PauseMenu::soundIconFile() {
+    return engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsSoundKey) ? "sound_crossed_dark.png"
+                                                                                   : "sound_dark.png";
+}
+
+std::string PauseMenu::musicIconFile() {
+    return engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsMusicKey) ? "music_crossed_dark.png"
+                                                                                   : "music_dark.png";
+}
+
+void PauseMenu::setIcon(OptionButton* button, const std::string& icon) {
+    SpriteUtility::setSpriteFile(button->getIcon(), icon);
+    // Scales and places the new icon for the button's size.
+    button->setContentSize(button->getContentSize());
+}
+
+void PauseMenu::setContentSize(const engine::Size& size) {
+    engine::LayerColor::setContentSize(size);
+    if (_resumeButton == nullptr)
+        return;
+    const float w = size.width;
+    const float h = size.height;
+
+    float resumeWidth = _resumeButton->getContentSize().width;
+    _resumeButton->setPosition(w * 0.5f, h * 0.5f);
+    if (resumeWidth > 0.0f)
+        _resumeButton->setScale(w * 0.25f / resumeWidth);
+
+    const float rowY = h / 5.0f;
+    _backButton->setPosition(w / 6.0f, rowY);
+    _dayNightButton->setPosition(2.0f * w / 6.0f, rowY);
+    _soundButton->setPosition(3.0f * w / 6.0f, rowY);
+    _musicButton->setPosition(4.0f * w / 6.0f, rowY);
+    _restartButton->setPosition(5.0f * w / 6.0f, rowY);
+
+    _titleText->setPosition(w * 0.5f, h - h / 5.0f);
+
+    _topGradient->setContentSize(engine::Size(w, h * 0.5f));
+    _topGradient->setPosition(0.0f, h * 0.5f);
+    _bottomGradient->setContentSize(engine::Size(w, h * 0.5f));
+    _bottomGradient->setPosition(0.0f, 0.0f);
+}
+
+void PauseMenu::applyThemeColors() {
+    const engine::Color4B start = _theme->getPauseStartColor();
+    const engine::Color4B end = _theme->getPauseEndColor();
+    _topGradient->setStartColor(engine::Color3B(end));
+    _topGradient->setStartOpacity(end.a);
+    _topGradient->setEndColor(engine::Color3B(start));
+    _topGradient->setEndOpacity(start.a);
+    _bottomGradient->setStartColor(engine::Color3B(start));
+    _bottomGradient->setStartOpacity(start.a);
+    _bottomGradient->setEndColor(engine::Color3B(end));
+    _bottomGradient->setEndOpacity(end.a);
+    _titleText->setTextColor(_theme->getListTitleColor());
+}

@@ -1,0 +1,62 @@
+// VictoryButtonBar: the three option buttons, their thirds of the bar and the delegate calls.
+#include "game/VictoryButtonBar.h"
+
+VictoryButtonBar* VictoryButtonBar::create() {
+    auto* bar = new VictoryButtonBar();
+    return engine::autoreleaseOrDelete(bar, bar->init());
+}
+
+bool VictoryButtonBar::init() {
+    if (!engine::Node::init())
+        return false;
+    _nextButton = createOptionButton("next.png");
+    _restartButton = createOptionButton("restart.png");
+    _backButton = createOptionButton("menu.png");
+    if (_nextButton == nullptr || _restartButton == nullptr || _backButton == nullptr)
+        return false;
+    _nextButton->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onNextButton(sender, type); });
+    _restartButton->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onRestart(sender, type); });
+    _backButton->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBack(sender, type); });
+    return true;
+}
+
+OptionButton* VictoryButtonBar::createOptionButton(const std::string& icon) {
+    OptionButton* button = OptionButton::create("leaf_left_shadowed_bottom.png", icon);
+    if (button == nullptr)
+        return nullptr;
+    addChild(button);
+    button->loadTexturePressed("leaf_left_shadowed_top.png");
+    button->setScale9Enabled(true);
+    button->setOffset(kOptionIconOffset);
+    button->setContentSize(engine::Size(kOptionButtonSize, kOptionButtonSize));
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    return button;
+}
+
+void VictoryButtonBar::onNextButton(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onNextButton(sender, type);
+}
+
+void VictoryButtonBar::onRestart(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onRestart(sender, type);
+}
+
+void VictoryButtonBar::onBack(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (delegate != nullptr)
+        delegate->onBack(sender, type);
+}
+
+void VictoryButtonBar::setContentSize(const engine::Size& size) {
+    engine::Node::setContentSize(size);
+    if (_nextButton == nullptr)
+        return;
+    const float third = size.width / 3.0f;
+    _backButton->setPosition(0.5f * third, size.height * 0.5f);
+    _restartButton->setPosition(1.5f * third, size.height * 0.5f);
+    _nextButton->setPosition(2.5f * third, size.height * 0.5f);
+}

@@ -1,0 +1,54 @@
+// VictoryButtonBar: the row of back, restart and next buttons shown after a victory.
+#pragma once
+
+#include "kit/Buttons.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+// Told about the victory bar's buttons; each operation gets the button and every touch event it fires,
+// and does nothing by default.
+class VictoryButtonBarDelegate {
+public:
+    virtual ~VictoryButtonBarDelegate() = default;
+    virtual void onNextButton(engine::Ref*, engine::Widget::TouchEventType) {}
+    virtual void onRestart(engine::Ref*, engine::Widget::TouchEventType) {}
+    virtual void onBack(engine::Ref*, engine::Widget::TouchEventType) {}
+};
+
+// Three circular leaf buttons centred in thirds of the bar's width, back, restart and next from left to
+// right, at half its height. It acts on nothing itself: each button goes to the delegate.
+class VictoryButtonBar : public engine::Node {
+public:
+    static constexpr float kOptionButtonSize = 85.8f;
+    static constexpr float kOptionIconOffset = 10.0f;
+
+    static VictoryButtonBar* create();
+    bool init() override;
+
+    // A circular leaf button with `icon`, anchored in its centre and added to the bar.
+    OptionButton* createOptionButton(const std::string& icon);
+
+    void onNextButton(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onRestart(engine::Ref* sender, engine::Widget::TouchEventType type);
+    void onBack(engine::Ref* sender, engine::Widget::TouchEventType type);
+
+    // Not owned.
+    VictoryButtonBarDelegate* delegate = nullptr;
+
+    OptionButton* getNextButton() const { return _nextButton; }
+    OptionButton* getRestartButton() const { return _restartButton; }
+    OptionButton* getBackButton() const { return _backButton; }
+
+    void setContentSize(const engine::Size& size) override;
+
+protected:
+    VictoryButtonBar() = default;
+
+private:
+    OptionButton* _nextButton = nullptr;
+    OptionButton* _restartButton = nullptr;
+    OptionButton* _backButton = nullptr;
+};

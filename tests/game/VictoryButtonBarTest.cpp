@@ -1,0 +1,98 @@
+// The victory bar: back, restart and next in thirds of its width, each passing its events to the
+// delegate.
+#include "game/VictoryButtonBar.h"
+
+#include "kit/KitTestFixture.h"
+
+#include "engine/scene/TextureCache.h"
+
+#include <string>
+
+namespace {
+
+using Type = engine::Widget::TouchEventType;
+
+struct RecordingDelegate : VictoryButtonBarDelegate {
+    void onNextButton(engine::Ref* s, Type t) override { record('N', s, t); }
+    void onRestart(engine::Ref* s, Type t) override { record('R', s, t); }
+    void onBack(engine::Ref* s, Type t) override { record('B', s, t); }
+    void record(char what, engine::Ref* sender, Type type) {
+        static const char kinds[] = {'b', 'm', 'e', 'c'};
+        calls += what;
+        calls += kinds[static_cast<int>(type)];
+        senders.push_back(sender);
+    }
+    std::string calls;
+    std::vector<engine::Ref*> senders;
+};
+
+} // namespace
+
+class VictoryButtonBarTest : public KitTest {
+protected:
+    VictoryButtonBar* showBar() {
+        VictoryButtonBar* bar = VictoryButtonBar::create();
+        EXPECT_NE(bar, nullptr);
+        bar->delegate = &delegate;
+        bar->setContentSize(engine::Size(640, 200));
+        bar->setPosition(0, 100);
+        stage()->addChild(bar);
+        return bar;
+    }
+    RecordingDelegate delegate;
+};
+
+TEST_F(VictoryButtonBarTest, BackRestartNextFromLeftToRight) {
+    VictoryButtonBar* bar = showBar();
+    struct Expected {
+        OptionButton* button;
+        float x;
+        const char* icon;
+    };
+    const Expected row[] = {{bar->getBackButton(), 106.667f, "menu.png"},
+                            {bar->getRestartButton(), 320.0f, "restart.png"},
+                            {bar->getNextButton(), 533.333f, "next.png"}};
+    for (const Expected& e : row) {
+        SCOPED_TRACE(e.icon);
+        EXPECT_EQ(e.button->getParent(), bar);
+        EXPECT_NEAR(e.button->getPositionX(), e.x, 0.01);
+        EXPECT_FLOAT_EQ(e.button->getPositionY(), 100.0f);
+        EXPECT_EQ(e.button->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+        engine::Vec2 centre = worldCentre(e.button);
+        EXPECT_NEAR(centre.x, e.x, 0.01);
+        EXPECT_NEAR(centre.y, 200.0f, 0.01);
+        EXPECT_NEAR(e.button->getContentSize().width, 85.8f, 0.001);
+        EXPECT_TRUE(e.button->isPressedTextureLoaded());
+        ASSERT_NE(e.button->getIcon()->getTexture(), nullptr);
+        EXPECT_EQ(e.button->getIcon()->getTexture(), engine::TextureCache::getInstance()->addImage(e.icon));
+    }
+    bar->setContentSize(engine::Size(300, 90));
+    EXPECT_NEAR(bar->getNextButton()->getPositionX(), 250.0f, 0.01);
+    EXPECT_NEAR(bar->getBackButton()->getPositionY(), 45.0f, 0.01);
+}
+
+TEST_F(VictoryButtonBarTest, EachButtonTellsItsOwnOperation) {
+    VictoryButtonBar* bar = showBar();
+    auto tapOn = [&](engine::Node* button) {
+        engine::Vec2 at = worldCentre(button);
+        tap(at.x, at.y);
+    };
+    tapOn(bar->getNextButton());
+    tapOn(bar->getRestartButton());
+    tapOn(bar->getBackButton());
+    EXPECT_EQ(delegate.calls, "NbNeRbReBbBe");
+    ASSERT_EQ(delegate.senders.size(), 6u);
+    EXPECT_EQ(delegate.senders[1], bar->getNextButton());
+    EXPECT_EQ(delegate.senders[3], bar->getRestartButton());
+    EXPECT_EQ(delegate.senders[5], bar->getBackButton());
+
+    // A touch slid off a button is cancelled, and the bar without a delegate stays quiet.
+    engine::Vec2 next = worldCentre(bar->getNextButton());
+    touchDown(next.x, next.y);
+    touchMove(next.x, next.y + 200);
+    touchUp(next.x, next.y + 200);
+    EXPECT_EQ(delegate.calls.substr(12), "NbNmNc");
+    bar->delegate = nullptr;
+    tapOn(bar->getBackButton());
+    EXPECT_EQ(delegate.calls.size(), 18u);
+}
