@@ -12,6 +12,7 @@
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelDelegate.h"
+#include "storage/Threading.h"
 #include "tutorials/PostponedTutorial.h"
 
 #include "engine/io/UserDefault.h"
@@ -54,12 +55,17 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
+        // The task dispatcher lives for the whole process; made before the leak count starts.
+        Threading::getInstance();
         KitTest::SetUp();
         PostponedTutorial::allowTutorial = true;
         // The first-use cards stay away unless a test asks for them.
         setCardsShown(true);
     }
     void TearDown() override {
+        // Cards still queued appear now rather than in the next test.
+        for (int frame = 0; frame < 200 && Threading::getInstance()->getDelayedCount() > 0; ++frame)
+            steps(1);
         level = nullptr;
         PostponedTutorial::allowTutorial = true;
         KitTest::TearDown();
