@@ -492,8 +492,9 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
 bool PlistReader::readArray(bool empty, int depth, Value& out) {
     static const Span arrayName{"array", "array" + 5};
     const std::size_t base = _items.size();
+    Gap gap;
     while (!empty) {
-        Item item = atElement() ? Item::Element : nextItem(false);
+        Item item = atElement(gap) ? Item::Element : nextItem(false);
         if (item == Item::Element) {
             std::int64_t number;
             if (depth < maxDepth && readPlainInteger(number)) {
@@ -624,6 +625,32 @@ bool PlistReader::atElement() {
     while (isSpace(*s))
         ++s;
     _p = s;
+    return s[0] == '<' && has(s[1], nameStartChar);
+}
+
+// Between the elements of an array the white space is mostly the same each time (a line end and the
+// indent): when the eight bytes at `_p` begin with the gap seen last, it is stepped over in one go.
+bool PlistReader::atElement(Gap& gap) {
+    const char* s = _p;
+    if (gap.length > 0 && _end - s >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s, 8);
+        if ((word & gap.mask) == gap.bytes && !isSpace(s[gap.length])) {
+            _p = s + gap.length;
+            return _p[0] == '<' && has(_p[1], nameStartChar);
+        }
+    }
+    const char* start = s;
+    while (isSpace(*s))
+        ++s;
+    _p = s;
+    const auto length = static_cast<std::size_t>(s - start);
+    if (length > 0 && length < 8 && _end - start >= 8) {
+        gap.length = length;
+        gap.mask = ~std::uint64_t{0} >> (64 - 8 * length);
+        std::memcpy(&gap.bytes, start, 8);
+        gap.bytes &= gap.mask;
+    }
     return s[0] == '<' && has(s[1], nameStartChar);
 }
 

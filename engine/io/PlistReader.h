@@ -47,7 +47,15 @@ private:
     bool readLeafTextSlowly(Span name);
     bool checkBlank(Span text, const char* container);
 
+    // The white space last seen between two elements, up to seven bytes of it.
+    struct Gap {
+        std::size_t length = 0;
+        std::uint64_t mask = 0;
+        std::uint64_t bytes = 0;
+    };
+
     bool atElement();
+    bool atElement(Gap& gap);
     Item nextItem(bool topLevel);
     bool readStartTag(Span& name, bool& empty);
     bool readEndTag(Span name);
