@@ -1,19 +1,15 @@
-// The game's entry into the engine: start-up sequence, lifecycle reactions, and the start screen.
+// The game's application on the SDL platform: the start-up of AppDelegate, with the surface attributes
+// handed to the platform before it opens the window.
 #pragma once
 
-#include "engine/core/Application.h"
+#include "shell/AppDelegate.h"
 
-#include <string>
+#include "engine/platform/sdl/SDLPlatform.h"
 
-class TavlinApplication : public engine::Application {
+class TavlinApplication : public AppDelegate {
 public:
-    // The resolution folder for a drawing surface of this height in pixels.
-    static std::string resolutionFolderForFrameHeight(float height);
-    // Pixels per point of a resolution folder ("resources-2x" is 1).
-    static float pixelsPerPointOfFolder(const std::string& folder);
+    // The "Tavlin" window of 640 × 960 points at a frame zoom of 1.
+    static engine::WindowSettings windowSettings();
 
     void initSurfaceAttributes() override;
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
 };

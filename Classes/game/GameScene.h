@@ -1,0 +1,129 @@
+// GameScene: the full-screen scene that plays one puzzle with its timer, pause menu, saving, victory,
+// next puzzle and restart.
+#pragma once
+
+#include "GameElements/GameTitleBar.h"
+#include "game/PauseMenu.h"
+#include "game/VictoryButtonBar.h"
+#include "gameplay/LevelDelegate.h"
+#include "kit/AlertDialog.h"
+#include "kit/DayNightObserver.h"
+#include "model/LevelParameters.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+#include <vector>
+
+class ColorTheme;
+class DynamicBackground;
+class Level;
+class LevelDataSource;
+
+namespace engine {
+class EventKeyboard;
+class EventListenerCustom;
+class EventListenerKeyboard;
+enum class KeyCode;
+} // namespace engine
+
+// Background, level and title bar hang below the advertising banner; the pause menu is kept aside and
+// attached over everything while paused; the victory bar appears after the victory animation. The timer
+// counts whole seconds while the scene is on stage, not paused and not finished. Progress is saved as
+// the ongoing puzzle when the puzzle opens, at every pause (the app going to the background pauses) and
+// when the scene leaves the stage while still playing. Keys: Escape pauses, resumes from the pause menu,
+// cancels the restart dialog and leaves after a victory; Ctrl+Z undoes while playing.
+class GameScene : public engine::Scene,
+                  public GameTitleBarDelegate,
+                  public PauseMenuDelegate,
+                  public VictoryButtonBarDelegate,
+                  public LevelDelegate,
+                  public AlertDialogDelegate {
+public:
+    static constexpr const char* kTimerKey = "GameTimeSchedule";
+    static constexpr int kRestartDialogTag = 1;
+    static constexpr double kFrameInterval = 1.0 / 30.0;
+    static constexpr double kDefaultFrameInterval = 1.0 / 60.0;
+
+    // `dataSource` may be null (nothing is then saved or read); the theme must outlive the scene.
+    static GameScene* createWith(LevelDataSource* dataSource, const LevelParameters& puzzle,
+                                 ColorTheme* theme);
+    ~GameScene() override;
+
+    virtual bool initWith(LevelDataSource* dataSource, const LevelParameters& puzzle, ColorTheme* theme);
+    void alertViewDidDismissButtonAt(AlertDialog* dialog, int index) override;
+    virtual void loadNextLevel();
+    void onNextButton(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    virtual void onApplicationEnterBackground();
+    virtual void pauseGame();
+    virtual void unpauseGame();
+    virtual void restartPuzzle();
+    void onPauseButton(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onResume(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onRestart(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onDayNight(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onBack(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onSound(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void onMusic(engine::Ref* sender, engine::Widget::TouchEventType event) override;
+    void finishedLevel(Level* level) override;
+    void finishedGameOverAnimation(Level* level) override;
+    void onHintButton() override;
+
+    // Timer.
+    void resumeTimer();
+    void pauseTimer();
+    void timerDidFire(float dt);
+    void setSeconds(long s);
+    void resetTimer();
+
+    // Saving and data.
+    void storeCurrentLevel();
+    void refreshData();
+    void showRestartDialog();
+    // The choice made when the pack's list `puzzles` arrives after "next".
+    void chooseNextLevel(const std::vector<LevelParameters>& puzzles);
+
+    // Keys: Escape and Ctrl+Z (see the class comment).
+    void onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event);
+
+    void setContentSize(const engine::Size& size) override;
+    void onEnter() override;
+    void onExit() override;
+
+    LevelDataSource* getDataSource() const { return dataSource; }
+    const LevelParameters& getPuzzle() const { return puzzle; }
+    const std::vector<LevelParameters>& getPackPuzzles() const { return packPuzzles; }
+    DynamicBackground* getBackground() const { return background; }
+    Level* getLevel() const { return level; }
+    GameTitleBar* getTitleBar() const { return titleBar; }
+    PauseMenu* getPauseMenu() const { return pauseMenu; }
+    VictoryButtonBar* getVictoryBar() const { return victoryBar; }
+    long getSeconds() const { return seconds; }
+    bool getIsPaused() const { return isPaused; }
+    bool getIsFinished() const { return isFinished; }
+    bool isTimerRunning();
+
+protected:
+    GameScene() = default;
+    // Shows the playing controls again: the title bar's separator and pause button, the colour picker;
+    // hides the victory bar.
+    void showPlayingControls();
+
+    LevelDataSource* dataSource = nullptr;
+    LevelParameters puzzle;
+    std::vector<LevelParameters> packPuzzles;
+    ColorTheme* theme = nullptr;
+    DynamicBackground* background = nullptr;
+    Level* level = nullptr;
+    GameTitleBar* titleBar = nullptr;
+    PauseMenu* pauseMenu = nullptr;
+    VictoryButtonBar* victoryBar = nullptr;
+    long seconds = 0;
+    bool isPaused = false;
+    bool isFinished = false;
+
+private:
+    DayNightObserver dayNight;
+    engine::EventListenerCustom* backgroundListener = nullptr;
+    engine::EventListenerKeyboard* keyListener = nullptr;
+};

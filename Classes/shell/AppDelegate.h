@@ -1,0 +1,60 @@
+// AppDelegate: the game's entry into the engine: start-up, the lifecycle reactions and the scene the
+// command line opens.
+#pragma once
+
+#include "engine/core/Application.h"
+
+#include <string>
+
+class ColorTheme;
+
+class AppDelegate : public engine::Application {
+public:
+    // Bits of the drawing surface the game asks for.
+    struct SurfaceAttributes {
+        int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+        int depthBits = 24, stencilBits = 8;
+    };
+
+    // The windowed view of desktop builds.
+    static constexpr const char* kWindowTitle = "Tavlin";
+    static constexpr float kWindowWidth = 640.0f;
+    static constexpr float kWindowHeight = 960.0f;
+    static constexpr float kFrameZoomFactor = 1.0f;
+    static constexpr float kDesignWidth = 640.0f;
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+    // The exit status of a run asked to open a puzzle that no installed pack holds.
+    static constexpr int kExitUnknownPuzzle = 2;
+
+    // The resolution folder for a drawing surface of this height in pixels.
+    static std::string resolutionFolderForFrameHeight(float height);
+    // Pixels per point of a resolution folder ("resources-2x" is 1).
+    static float pixelsPerPointOfFolder(const std::string& folder);
+
+    // The colour theme of this run, chosen at random at the first call.
+    static ColorTheme* getTheme();
+
+    // Opens the puzzle with this identifier at start-up instead of the start screen; 0 for none.
+    void setStartPuzzle(int puzzleIdentifier) { _startPuzzle = puzzleIdentifier; }
+    int getStartPuzzle() const { return _startPuzzle; }
+    // 0 unless the run must end with a failure status (an unknown start puzzle).
+    int getExitCode() const { return _exitCode; }
+    const SurfaceAttributes& getSurfaceAttributes() const { return _surface; }
+
+    void initSurfaceAttributes() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Steps 2 to 8 of the start-up: design resolution, frame interval, search paths, resolution folder,
+    // plug-ins and sprite sheet.
+    void configureEngine();
+    // Installs the player's files, then looks the start puzzle up and pushes its game scene over the
+    // root scene; an unknown identifier ends the run with kExitUnknownPuzzle.
+    void openStartPuzzle();
+
+private:
+    SurfaceAttributes _surface;
+    int _startPuzzle = 0;
+    int _exitCode = 0;
+};

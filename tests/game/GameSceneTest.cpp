@@ -1,0 +1,496 @@
+// The game scene: saving when opened and paused, the timer, victory, the next-puzzle choice, restart,
+// the sound switch, the background reaction, the keys and leaving the stage.
+#include "../gameplay/LevelTestFixture.h"
+
+#include "game/GameScene.h"
+#include "shell/AddManager.h"
+#include "shell/SceneNavigator.h"
+#include "shell/SoundManager.h"
+#include "storage/LevelDataSource.h"
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/io/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Answers at once from its list, and keeps its saves in that list as the real source keeps its cache.
+class RecordingDataSource : public LevelDataSource {
+public:
+    std::vector<LevelParameters> pack;
+    std::vector<LevelParameters> savedLevels;
+    std::vector<LevelParameters> savedOngoing;
+    int clears = 0;
+    int packReads = 0;
+
+    void getAllPacks(const PacksCallback&) override {}
+    void getPack(int, const PackCallback&) override {}
+    void getAllLevels(const LevelsCallback&) override {}
+    void getLevelsForPack(int, const LevelsCallback& callback) override {
+        ++packReads;
+        if (callback)
+            callback(pack);
+    }
+    void getOngoingLevel(const LevelCallback&) override {}
+    void createPack(const PuzzlePack&, const SuccessCallback&) override {}
+    void savePack(const PuzzlePack&, const SuccessCallback&) override {}
+    void saveLevel(const LevelParameters& puzzle, const SuccessCallback&) override {
+        savedLevels.push_back(puzzle);
+        for (LevelParameters& p : pack)
+            if (p.order == puzzle.order)
+                p = puzzle;
+    }
+    void saveOngoingLevel(const LevelParameters& puzzle, const SuccessCallback&) override {
+        savedOngoing.push_back(puzzle);
+    }
+    void clearOngoingLevel(const SuccessCallback&) override { ++clears; }
+};
+
+int interstitials = 0;
+
+class CountingAdsPlugin : public AdsPlugin {
+public:
+    bool bannerLoaded() override { return true; }
+    bool interstitialLoaded() override { return true; }
+    void showInterstitial() override { ++interstitials; }
+    void showBanner() override {}
+    void hideBanner() override {}
+};
+
+} // namespace
+
+class GameSceneTest : public LevelTest {
+protected:
+    void SetUp() override {
+        // The scene stack keeps its bottom scene for the whole process; one made before the leak count
+        // starts lets the scenes of these tests be pushed and popped over it.
+        if (SceneNavigator::getInstance()->getScenes().empty())
+            SceneNavigator::getInstance()->setRootScene(engine::Scene::create());
+        LevelTest::SetUp();
+        AddManager::getInstance()->useBackEnd(std::make_unique<CountingAdsPlugin>());
+        interstitials = 0;
+    }
+    void TearDown() override {
+        if (scene && navigatorHolds(scene)) {
+            SceneNavigator::getInstance()->popScene();
+            steps(20);
+        }
+        scene = nullptr;
+        LevelTest::TearDown();
+    }
+
+    static bool navigatorHolds(GameScene* s) {
+        const auto& scenes = SceneNavigator::getInstance()->getScenes();
+        return std::find(scenes.begin(), scenes.end(), s) != scenes.end();
+    }
+
+    // Two-by-two puzzles of one colour, `order` and identifier following their position.
+    static LevelParameters packPuzzle(int position, bool completed) {
+        LevelParameters p = makePuzzle(Matrix({{2, 0}, {0, 2}}), Matrix(), 2);
+        p.order = position + 1;
+        p.puzzleIdentifier = 7001 + position;
+        p.name = "Puzzle " + std::to_string(position + 1);
+        p.completed = completed;
+        p.completedInSeconds = completed ? 30.0 : 0.0;
+        return p;
+    }
+
+    // Opens `puzzle` the way the lists do: pushed over the scene below once it is made.
+    GameScene* open(const LevelParameters& puzzle, LevelDataSource* source) {
+        scene = GameScene::createWith(source, puzzle, theme());
+        EXPECT_NE(scene, nullptr);
+        SceneNavigator::getInstance()->pushScene(scene);
+        steps(20);
+        EXPECT_EQ(director()->getRunningScene(), scene);
+        level = scene->getLevel();
+        return scene;
+    }
+    GameScene* openInPack(int position) {
+        return open(source.pack[static_cast<std::size_t>(position)], &source);
+    }
+
+    // Solves the two-by-two puzzle and lets the victory animation end.
+    void solve() {
+        tapCell(0, 0);
+        tapCell(1, 1);
+        ASSERT_TRUE(scene->getIsFinished());
+        steps(80);
+    }
+    std::string timeText() const { return scene->getTitleBar()->getTimeLabel()->getString(); }
+    void play(float secondsOfPlay) { steps(static_cast<int>(secondsOfPlay * 30.0f + 0.5f), 1.0f / 30.0f); }
+    void pressKey(engine::KeyCode code, unsigned int modifiers = engine::KeyModifier::NONE) {
+        engine::EventKeyboard event(code, true, modifiers);
+        director()->getEventDispatcher()->dispatchEvent(&event);
+    }
+    int pauseMenusAttached() const {
+        int count = 0;
+        for (engine::Node* child : scene->getChildren())
+            count += child == scene->getPauseMenu() ? 1 : 0;
+        return count;
+    }
+
+    RecordingDataSource source;
+    GameScene* scene = nullptr;
+};
+
+TEST_F(GameSceneTest, OpeningSavesThePuzzleAtOnceAsTheOngoingOneWithItsProgressAndTime) {
+    LevelParameters puzzle = packPuzzle(0, false);
+    puzzle.progressData = Matrix({{2, 1}, {0, 0}});
+    puzzle.progressTime = 42.7;
+    source.pack = {puzzle};
+    GameScene* s = GameScene::createWith(&source, puzzle, theme());
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(source.savedOngoing.size(), 1u);
+    ASSERT_EQ(source.savedLevels.size(), 1u);
+    EXPECT_EQ(source.savedOngoing[0].puzzleIdentifier, puzzle.puzzleIdentifier);
+    EXPECT_EQ(source.savedOngoing[0].progressData, puzzle.progressData);
+    EXPECT_EQ(source.savedOngoing[0].progressTime, 42.0);
+    EXPECT_EQ(source.savedLevels[0].progressData, puzzle.progressData);
+    EXPECT_EQ(s->getSeconds(), 42);
+    EXPECT_EQ(s->getTitleBar()->getTimeLabel()->getString(), "00:42");
+    EXPECT_EQ(s->getPackPuzzles().size(), 1u);
+    EXPECT_EQ(director()->getAnimationInterval(), 1.0 / 30.0);
+}
+
+TEST_F(GameSceneTest, TheBarsHangBelowTheBannerAndTheVictoryBarWaitsAboveIt) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    const engine::Size size = director()->getWinSize();
+    GameTitleBar* bar = scene->getTitleBar();
+    EXPECT_FLOAT_EQ(bar->getContentSize().width, 576.0f);
+    EXPECT_FLOAT_EQ(bar->getContentSize().height, 0.185f * 640.0f);
+    EXPECT_FLOAT_EQ(bar->getBoundingBox().getMaxY(), size.height - 100.0f);
+    EXPECT_FLOAT_EQ(bar->getBoundingBox().getMidX(), 320.0f);
+    EXPECT_FLOAT_EQ(level->getContentSize().height, size.height - 100.0f - 0.185f * 640.0f);
+    EXPECT_FALSE(scene->getVictoryBar()->isVisible());
+    EXPECT_EQ(scene->getVictoryBar()->getPosition(), engine::Vec2(320.0f, 100.0f));
+}
+
+TEST_F(GameSceneTest, PausingTwiceAttachesTheMenuOnceButSavesTwice) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    tapCell(0, 0);
+    const std::size_t before = source.savedLevels.size();
+    scene->pauseGame();
+    scene->pauseGame();
+    EXPECT_EQ(pauseMenusAttached(), 1);
+    EXPECT_TRUE(scene->getIsPaused());
+    ASSERT_EQ(source.savedLevels.size(), before + 2);
+    EXPECT_EQ(source.savedOngoing.size(), before + 2);
+    EXPECT_EQ(source.savedLevels.back().progressData[0][0], 2);
+
+    scene->unpauseGame();
+    EXPECT_EQ(pauseMenusAttached(), 0);
+    EXPECT_FALSE(scene->getIsPaused());
+    // The menu is kept for the next pause.
+    scene->pauseGame();
+    EXPECT_EQ(pauseMenusAttached(), 1);
+}
+
+TEST_F(GameSceneTest, TheTimerCountsWholeSecondsStopsWhilePausedAndAfterTheVictory) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    play(65.0f);
+    EXPECT_EQ(timeText(), "01:05");
+    EXPECT_EQ(scene->getSeconds(), 65);
+
+    scene->pauseGame();
+    play(10.0f);
+    EXPECT_EQ(scene->getSeconds(), 65);
+    EXPECT_EQ(source.savedLevels.back().progressTime, 65.0);
+    scene->unpauseGame();
+    play(5.0f);
+    EXPECT_EQ(scene->getSeconds(), 70);
+
+    solve();
+    const long solvedIn = scene->getSeconds();
+    play(10.0f);
+    EXPECT_EQ(scene->getSeconds(), solvedIn);
+    EXPECT_FALSE(scene->isTimerRunning());
+    EXPECT_EQ(timeText(), "Puzzle 1");
+}
+
+TEST_F(GameSceneTest, AVictoryStoresTheTimeClearsTheOngoingPuzzleAndShowsTheBarAfterTheAnimation) {
+    source.pack = {packPuzzle(0, false), packPuzzle(1, false)};
+    openInPack(0);
+    play(12.0f);
+    tapCell(0, 0);
+    tapCell(1, 1);
+    ASSERT_TRUE(scene->getIsFinished());
+    EXPECT_FALSE(level->getColorPicker()->isVisible());
+    EXPECT_FALSE(scene->getTitleBar()->getPauseButton()->isVisible());
+    EXPECT_FALSE(scene->getTitleBar()->getSeparator()->isVisible());
+    EXPECT_EQ(source.clears, 1);
+    const LevelParameters& saved = source.savedLevels.back();
+    EXPECT_TRUE(saved.completed);
+    EXPECT_EQ(saved.completedInSeconds, 12.0);
+    EXPECT_EQ(saved.progressTime, 0.0);
+    EXPECT_EQ(saved.progressData, emptyMatrix(2, 2));
+    EXPECT_FALSE(scene->getVictoryBar()->isVisible());
+    EXPECT_EQ(interstitials, 0);
+
+    steps(80);
+    EXPECT_TRUE(scene->getVictoryBar()->isVisible());
+    EXPECT_EQ(interstitials, 1);
+    // Finished puzzles are not saved again: not by a pause from the background, not by leaving.
+    const std::size_t saves = source.savedLevels.size();
+    director()->getEventDispatcher()->dispatchCustomEvent("NotificationDidEnterBackground");
+    EXPECT_FALSE(scene->getIsPaused());
+    EXPECT_EQ(source.savedLevels.size(), saves);
+}
+
+TEST_F(GameSceneTest, TheTutorialPackShowsNoInterstitial) {
+    LevelParameters tutorial = packPuzzle(0, false);
+    tutorial.packId = 1;
+    source.pack = {tutorial};
+    openInPack(0);
+    solve();
+    EXPECT_TRUE(scene->getVictoryBar()->isVisible());
+    EXPECT_EQ(interstitials, 0);
+}
+
+// The next-puzzle choice after solving the puzzle at `current`: the puzzle opened, or -1 for leaving.
+struct NextCase {
+    const char* name;
+    std::vector<bool> completed;
+    int current;
+    int expected;
+};
+
+class GameSceneNextTest : public GameSceneTest, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(GameSceneNextTest, NextChoosesTheFirstUnsolvedFromHereOnThenFromTheStartThenTheFollowing) {
+    const NextCase& c = GetParam();
+    for (std::size_t i = 0; i < c.completed.size(); ++i)
+        source.pack.push_back(packPuzzle(static_cast<int>(i), c.completed[i]));
+    openInPack(c.current);
+    play(3.0f);
+    solve();
+    scene->onNextButton(nullptr, engine::Widget::TouchEventType::ENDED);
+    steps(20);
+    if (c.expected < 0) {
+        EXPECT_FALSE(navigatorHolds(scene));
+        EXPECT_NE(director()->getRunningScene(), scene);
+        return;
+    }
+    ASSERT_TRUE(navigatorHolds(scene));
+    EXPECT_EQ(scene->getPuzzle().puzzleIdentifier, 7001 + c.expected);
+    EXPECT_FALSE(scene->getIsFinished());
+    EXPECT_FALSE(scene->getVictoryBar()->isVisible());
+    EXPECT_TRUE(scene->getTitleBar()->getPauseButton()->isVisible());
+    EXPECT_TRUE(level->getColorPicker()->isVisible());
+    EXPECT_TRUE(level->isListening());
+    EXPECT_EQ(timeText(), "00:00");
+    EXPECT_EQ(source.savedOngoing.back().puzzleIdentifier, 7001 + c.expected);
+    play(2.0f);
+    EXPECT_EQ(scene->getSeconds(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, GameSceneNextTest,
+    ::testing::Values(NextCase{"LastUnsolvedLeaves", {true, false, true}, 1, -1},
+                      NextCase{"LaterUnsolvedFirst", {false, false, true, false}, 1, 3},
+                      NextCase{"EarlierUnsolvedWhenNoneFollows", {false, true, false, true}, 2, 0},
+                      NextCase{"AllSolvedOpensTheFollowing", {true, true, true}, 1, 2},
+                      NextCase{"AllSolvedLastLeaves", {true, true, true}, 2, -1}),
+    [](const ::testing::TestParamInfo<NextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneTest, NextWithoutADataSourceLeaves) {
+    open(packPuzzle(0, false), nullptr);
+    solve();
+    scene->onNextButton(nullptr, engine::Widget::TouchEventType::ENDED);
+    steps(20);
+    EXPECT_FALSE(navigatorHolds(scene));
+}
+
+TEST_F(GameSceneTest, ANextPuzzlePlayedBeforeGoesOnFromItsSavedCellsAndTime) {
+    source.pack = {packPuzzle(0, false), packPuzzle(1, false)};
+    source.pack[1].progressData = Matrix({{2, 0}, {0, 0}});
+    source.pack[1].progressTime = 33.0;
+    openInPack(0);
+    solve();
+    scene->onNextButton(nullptr, engine::Widget::TouchEventType::ENDED);
+    EXPECT_EQ(scene->getPuzzle().puzzleIdentifier, 7002);
+    EXPECT_EQ(level->getPlayerData()[0][0], 2);
+    EXPECT_EQ(scene->getSeconds(), 33);
+    EXPECT_EQ(source.savedOngoing.back().progressTime, 33.0);
+}
+
+TEST_F(GameSceneTest, RestartAfterAVictoryClearsBoardAndTimeButKeepsThePuzzleSolved) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    play(7.0f);
+    solve();
+    scene->onRestart(nullptr, engine::Widget::TouchEventType::ENDED);
+    auto* dialog = dynamic_cast<AlertDialog*>(scene->getChildByTag(GameScene::kRestartDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTitle(), "Restart?");
+    EXPECT_EQ(dialog->getMessage(), "Are you sure you want to restart the puzzle?");
+    EXPECT_EQ(dialog->buttonTitleAt(0), "OK");
+    EXPECT_EQ(dialog->buttonTitleAt(1), "Cancel");
+    tapAt(worldCentre(dialog->getButtons()[0]));
+    steps(1);
+
+    EXPECT_EQ(scene->getChildByTag(GameScene::kRestartDialogTag), nullptr);
+    EXPECT_FALSE(scene->getIsFinished());
+    EXPECT_TRUE(scene->getPuzzle().completed);
+    EXPECT_EQ(scene->getPuzzle().completedInSeconds, 7.0);
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(2, 2));
+    EXPECT_EQ(timeText(), "00:00");
+    EXPECT_FALSE(scene->getVictoryBar()->isVisible());
+    const LevelParameters& saved = source.savedLevels.back();
+    EXPECT_TRUE(saved.completed);
+    EXPECT_EQ(saved.progressTime, 0.0);
+    play(4.0f);
+    EXPECT_EQ(scene->getSeconds(), 4);
+}
+
+TEST_F(GameSceneTest, RestartFromThePauseMenuAsksFirstAndResumesAfterOk) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    tapCell(0, 0);
+    scene->pauseGame();
+    tapAt(worldCentre(scene->getPauseMenu()->getRestartButton()));
+    auto* dialog = dynamic_cast<AlertDialog*>(scene->getChildByTag(GameScene::kRestartDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    // Cancel keeps everything.
+    tapAt(worldCentre(dialog->getButtons()[1]));
+    EXPECT_TRUE(scene->getIsPaused());
+    EXPECT_EQ(level->getPlayerData()[0][0], 2);
+
+    tapAt(worldCentre(scene->getPauseMenu()->getRestartButton()));
+    dialog = dynamic_cast<AlertDialog*>(scene->getChildByTag(GameScene::kRestartDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    tapAt(worldCentre(dialog->getButtons()[0]));
+    EXPECT_FALSE(scene->getIsPaused());
+    EXPECT_EQ(pauseMenusAttached(), 0);
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(2, 2));
+    EXPECT_TRUE(scene->isTimerRunning());
+}
+
+TEST_F(GameSceneTest, ACancelledTouchOnTheSoundSwitchLeavesTheSettingAsItWas) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    scene->pauseGame();
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(UserDefaultsSoundKey, false);
+    const engine::Vec2 at = worldCentre(scene->getPauseMenu()->getSoundButton());
+
+    touchDown(at.x, at.y);
+    EXPECT_TRUE(settings->getBoolForKey(UserDefaultsSoundKey));
+    EXPECT_TRUE(SoundManager::isEffectsMuted());
+    director()->getEventDispatcher()->handleTouchesCancel({1}, {director()->convertToView(at)});
+    EXPECT_FALSE(settings->getBoolForKey(UserDefaultsSoundKey));
+    EXPECT_FALSE(SoundManager::isEffectsMuted());
+
+    // A completed tap switches the effects off once.
+    tap(at.x, at.y);
+    EXPECT_TRUE(settings->getBoolForKey(UserDefaultsSoundKey));
+    EXPECT_TRUE(SoundManager::isEffectsMuted());
+}
+
+TEST_F(GameSceneTest, TheMusicSwitchActsWhenTheFingerLifts) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    scene->pauseGame();
+    auto* settings = engine::UserDefault::getInstance();
+    const engine::Vec2 at = worldCentre(scene->getPauseMenu()->getMusicButton());
+    touchDown(at.x, at.y);
+    EXPECT_FALSE(settings->getBoolForKey(UserDefaultsMusicKey));
+    touchUp(at.x, at.y);
+    EXPECT_TRUE(settings->getBoolForKey(UserDefaultsMusicKey));
+    EXPECT_TRUE(SoundManager::isMusicMuted());
+    tap(at.x, at.y);
+    EXPECT_FALSE(settings->getBoolForKey(UserDefaultsMusicKey));
+    EXPECT_FALSE(SoundManager::isMusicMuted());
+}
+
+TEST_F(GameSceneTest, GoingToTheBackgroundWhilePlayingPausesAndSaves) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    play(3.0f);
+    tapCell(1, 1);
+    director()->getEventDispatcher()->dispatchCustomEvent("NotificationDidEnterBackground");
+    EXPECT_TRUE(scene->getIsPaused());
+    EXPECT_EQ(pauseMenusAttached(), 1);
+    EXPECT_EQ(source.savedLevels.back().progressData[1][1], 2);
+    EXPECT_EQ(source.savedLevels.back().progressTime, 3.0);
+}
+
+TEST_F(GameSceneTest, EscapePausesAndResumesAndCtrlZUndoesOnlyWhilePlaying) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    tapCell(0, 0);
+    pressKey(engine::KeyCode::Z);
+    EXPECT_EQ(level->getPlayerData()[0][0], 2);
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL);
+    EXPECT_EQ(level->getPlayerData()[0][0], 0);
+
+    tapCell(0, 0);
+    pressKey(engine::KeyCode::ESCAPE);
+    EXPECT_TRUE(scene->getIsPaused());
+    EXPECT_EQ(source.savedLevels.back().progressData[0][0], 2);
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL);
+    EXPECT_EQ(level->getPlayerData()[0][0], 2);
+    pressKey(engine::KeyCode::ESCAPE);
+    EXPECT_FALSE(scene->getIsPaused());
+    EXPECT_TRUE(scene->isTimerRunning());
+
+    // Escape cancels the restart dialog rather than pausing under it.
+    scene->showRestartDialog();
+    pressKey(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(scene->getChildByTag(GameScene::kRestartDialogTag), nullptr);
+    EXPECT_FALSE(scene->getIsPaused());
+    EXPECT_EQ(level->getPlayerData()[0][0], 2);
+}
+
+TEST_F(GameSceneTest, BackFromThePauseMenuLeavesWithoutAnotherSave) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    tapCell(0, 0);
+    scene->pauseGame();
+    const std::size_t saves = source.savedLevels.size();
+    tapAt(worldCentre(scene->getPauseMenu()->getBackButton()));
+    steps(20);
+    EXPECT_FALSE(navigatorHolds(scene));
+    EXPECT_EQ(source.savedLevels.size(), saves);
+}
+
+TEST_F(GameSceneTest, EndingTheProgramWhilePlayingKeepsTheBoard) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    play(4.0f);
+    tapCell(1, 1);
+    const std::size_t saves = source.savedLevels.size();
+    // The platform's shutdown ends the running scene.
+    scene->retain();
+    director()->reset();
+    ASSERT_EQ(source.savedLevels.size(), saves + 1);
+    EXPECT_EQ(source.savedLevels.back().progressData[1][1], 2);
+    EXPECT_EQ(source.savedLevels.back().progressTime, 4.0);
+    SceneNavigator::getInstance()->popScene();
+    scene->release();
+    scene = nullptr;
+    director()->runWithScene(engine::Scene::create());
+    steps(1);
+}
+
+TEST_F(GameSceneTest, NightModeFromThePauseMenuRecoloursTheBackground) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    scene->pauseGame();
+    const engine::Color4B day = theme()->getBackgroundGradientEnd();
+    scene->onDayNight(nullptr, engine::Widget::TouchEventType::BEGAN);
+    EXPECT_FALSE(theme()->nightMode);
+    scene->onDayNight(nullptr, engine::Widget::TouchEventType::ENDED);
+    EXPECT_TRUE(theme()->nightMode);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsDayNightKey));
+    EXPECT_NE(theme()->getBackgroundGradientEnd(), day);
+    scene->onDayNight(nullptr, engine::Widget::TouchEventType::ENDED);
+    EXPECT_FALSE(theme()->nightMode);
+}
