@@ -1,8 +1,6 @@
 // The surface attributes and the window of the game on the SDL platform.
 #include "TavlinApplication.h"
 
-#include "LevelDevScene.h"
-
 engine::WindowSettings TavlinApplication::windowSettings() {
     engine::WindowSettings settings;
     settings.title = kWindowTitle;

@@ -1,15 +1,14 @@
 // The game's entry point: the game's own options, then the SDL platform runs the game's application and
 // the last saves are finished before the process ends.
 #include "TavlinApplication.h"
-#include "shell/GameScriptCommands.h"
 
+#include "shell/GameScriptCommands.h"
 #include "shell/SignalHandling.h"
 
 #include "engine/platform/sdl/SDLPlatform.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,11 +60,9 @@ int main(int argc, char** argv) {
         std::printf("%s%s", engine::LaunchOptions::usage("tavlin").c_str(), kPuzzleUsage);
         return engine::SDLPlatform::kExitOk;
     }
-    if (options.help)
-        std::printf("  --level ID       play the shipped puzzle ID in a bare scene (developer entry)\n");
+    // Scripts may tap board cells and stroke along lines by their rows and columns.
     GameScriptCommands::registerCommands();
     TavlinApplication app;
-    app.setLevelToOpen(levelToOpen);
     app.setStartPuzzle(puzzle);
     int code;
     {

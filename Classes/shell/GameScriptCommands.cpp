@@ -1,0 +1,207 @@
+// The board commands of headless scripts: cell, stroke and color, played through the script host's
+// touches at the positions the board has on screen at that moment.
+#include "shell/GameScriptCommands.h"
+
+#include "GameElements/ColorPicker.h"
+#include "GameElements/ColorPickerButton.h"
+#include "GameElements/GameGrid/InformativeGameGrid.h"
+#include "gameplay/Level.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/sdl/ScriptRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ListView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFingerId = 0;
+
+// Down on a point in one frame, up in the next; the point is looked up when the command starts.
+class LookupTapTask : public ScriptTask {
+public:
+    using Lookup = std::function<bool(Vec2&)>;
+    LookupTapTask(Lookup lookup, std::string what) : _lookup(std::move(lookup)), _what(std::move(what)) {}
+
+    bool step(ScriptHost& host) override {
+        if (!_down) {
+            if (!_lookup(_at)) {
+                engine::log("\nscript: %s: nothing on screen there", _what.c_str());
+                return true;
+            }
+            host.touchDown(kFingerId, _at);
+            _down = true;
+            return false;
+        }
+        host.touchUp(kFingerId, _at);
+        return true;
+    }
+
+private:
+    Lookup _lookup;
+    std::string _what;
+    Vec2 _at;
+    bool _down = false;
+};
+
+// One finger from the first cell to the last, moving onto each next cell after 0.1 s and lifting
+// 0.1 s after reaching the last one.
+class StrokeTask : public ScriptTask {
+public:
+    StrokeTask(std::vector<std::pair<int, int>> cells, std::string what)
+        : _cells(std::move(cells)), _what(std::move(what)) {}
+
+    bool step(ScriptHost& host) override {
+        if (!_started) {
+            _started = true;
+            const float step = host.frameStep();
+            _framesPerTile = std::max(1, static_cast<int>(std::lround(GameScriptCommands::kSecondsPerTile /
+                                                                      (step > 0.0f ? step : 1.0f / 60.0f))));
+            if (!locate(0))
+                return true;
+            host.touchDown(kFingerId, _at);
+            return false;
+        }
+        if (++_frames < _framesPerTile)
+            return false;
+        _frames = 0;
+        if (_next < _cells.size()) {
+            if (!locate(_next)) {
+                host.touchUp(kFingerId, _at);
+                return true;
+            }
+            ++_next;
+            host.touchMove(kFingerId, _at);
+            return false;
+        }
+        host.touchUp(kFingerId, _at);
+        return true;
+    }
+
+private:
+    bool locate(std::size_t i) {
+        if (GameScriptCommands::cellLocation(_cells[i].first, _cells[i].second, _at))
+            return true;
+        engine::log("\nscript: %s: no board cell %d %d on screen", _what.c_str(), _cells[i].first,
+                    _cells[i].second);
+        return false;
+    }
+
+    std::vector<std::pair<int, int>> _cells;
+    std::string _what;
+    Vec2 _at;
+    std::size_t _next = 1;
+    int _framesPerTile = 1;
+    int _frames = 0;
+    bool _started = false;
+};
+
+bool nonNegativeIntegers(const ScriptArguments& args, std::vector<int>& out) {
+    out.assign(args.size(), 0);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args.integer(i, out[i]))
+            return false;
+        if (out[i] < 0) {
+            args.fail("rows and columns count from 0");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void GameScriptCommands::registerCommands() {
+    ScriptCommands& commands = ScriptCommands::shared();
+    commands.add("cell", "cell R C", [](const ScriptArguments& args) -> std::unique_ptr<ScriptTask> {
+        std::vector<int> n;
+        if (!args.expectCount(2) || !nonNegativeIntegers(args, n))
+            return nullptr;
+        const int row = n[0], column = n[1];
+        return std::make_unique<LookupTapTask>(
+            [row, column](Vec2& at) { return cellLocation(row, column, at); },
+            "cell " + args.word(0) + " " + args.word(1));
+    });
+    commands.add("stroke", "stroke R1 C1 R2 C2",
+                 [](const ScriptArguments& args) -> std::unique_ptr<ScriptTask> {
+                     std::vector<int> n;
+                     if (!args.expectCount(4) || !nonNegativeIntegers(args, n))
+                         return nullptr;
+                     if (n[0] != n[2] && n[1] != n[3]) {
+                         args.fail("a stroke runs along one row or one column");
+                         return nullptr;
+                     }
+                     std::vector<std::pair<int, int>> cells;
+                     const int dr = n[2] > n[0] ? 1 : (n[2] < n[0] ? -1 : 0);
+                     const int dc = n[3] > n[1] ? 1 : (n[3] < n[1] ? -1 : 0);
+                     for (int r = n[0], c = n[1];; r += dr, c += dc) {
+                         cells.emplace_back(r, c);
+                         if (r == n[2] && c == n[3])
+                             break;
+                     }
+                     return std::make_unique<StrokeTask>(std::move(cells), "stroke");
+                 });
+    commands.add("color", "color V", [](const ScriptArguments& args) -> std::unique_ptr<ScriptTask> {
+        int value = 0;
+        if (!args.expectCount(1) || !args.integer(0, value))
+            return nullptr;
+        if (value < 1) {
+            args.fail("paint values are 1 (the cross) and the colour keys from 2");
+            return nullptr;
+        }
+        return std::make_unique<LookupTapTask>([value](Vec2& at) { return colorButtonLocation(value, at); },
+                                               "color " + args.word(0));
+    });
+}
+
+Level* GameScriptCommands::findLevel() {
+    return findLevel(Director::getInstance()->getRunningScene());
+}
+
+Level* GameScriptCommands::findLevel(Node* root) {
+    if (!root)
+        return nullptr;
+    if (auto* level = dynamic_cast<Level*>(root))
+        return level;
+    for (Node* child : root->getChildren())
+        if (Level* level = findLevel(child))
+            return level;
+    return nullptr;
+}
+
+bool GameScriptCommands::cellLocation(int row, int column, Vec2& out) {
+    Level* level = findLevel();
+    InformativeGameGrid* grid = level ? level->getGrid() : nullptr;
+    if (!grid || row >= grid->getRows() || column >= grid->getColumns() || row < 0 || column < 0)
+        return false;
+    const float half = grid->getTileSize() * 0.5f;
+    out = grid->convertToWorldSpace(grid->tilePosition(row, column) + Vec2(half, half));
+    return true;
+}
+
+bool GameScriptCommands::colorButtonLocation(int value, Vec2& out) {
+    Level* level = findLevel();
+    ColorPicker* picker = level ? level->getColorPicker() : nullptr;
+    ColorPickerButton* button =
+        picker ? (value == 1 ? picker->getCrossButton() : picker->findButtonWithTag(value)) : nullptr;
+    if (!button)
+        return false;
+    ListView* list = picker->getList();
+    if (list && button->getParent() == list->getInnerContainer()) {
+        // Centre the button in the strip (the list clamps to its scroll range).
+        const Rect box = button->getBoundingBox();
+        const Vec2 inner = list->getInnerContainerPosition();
+        list->setInnerContainerPosition(Vec2(list->getContentSize().width * 0.5f - box.getMidX(), inner.y));
+    }
+    const Rect world = button->getWorldBoundingBox();
+    out = Vec2(world.getMidX(), world.getMidY());
+    return true;
+}
