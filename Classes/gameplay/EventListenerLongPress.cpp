@@ -25,6 +25,10 @@ EventListenerLongPress::~EventListenerLongPress() {
 bool EventListenerLongPress::touchBegan(Touch* touch, Event* event) {
     if (shouldBegin && !shouldBegin(touch, event))
         return false;
+    // No finger claimed and still down (the listener was taken off the dispatcher and put back, which
+    // drops its fingers unseen): the earlier watch is over.
+    if (state != State::IDLE && getClaimedTouches().empty())
+        touchCleanup();
     if (state != State::IDLE) {
         cancelTouch();
         return false;

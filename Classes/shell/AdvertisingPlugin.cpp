@@ -48,16 +48,10 @@ bool AdvertisingPlugin::isShowing(const std::string& placement) {
 
 const char* AdvertisingPlugin::actionName(AdAction action) {
     switch (action) {
-    case AdAction::LOADED:
-        return "loaded";
-    case AdAction::LOAD_FAILED:
-        return "load failed";
     case AdAction::SHOWN:
         return "shown";
     case AdAction::CLOSED:
         return "closed";
-    case AdAction::CLICKED:
-        return "clicked";
     }
     return "unknown";
 }

@@ -8,7 +8,7 @@
 // the action it stands for, so the game's advertising flow can be followed in a run's output.
 class AdvertisingPlugin {
 public:
-    enum class AdAction { LOADED, LOAD_FAILED, SHOWN, CLOSED, CLICKED };
+    enum class AdAction { SHOWN, CLOSED };
 
     // The plug-in's listener for advertisement and reward actions; both do nothing by default.
     class Listener {

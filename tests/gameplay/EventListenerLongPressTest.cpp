@@ -173,3 +173,17 @@ TEST_F(EventListenerLongPressTest, AListenerTakenOffTheDispatcherReportsNothingM
     EXPECT_TRUE(calls.empty());
     up(1, {200, 300});
 }
+
+TEST_F(EventListenerLongPressTest, PutBackOnTheDispatcherAfterABeginItWatchesTheNextFinger) {
+    engine::RefPtr<EventListenerLongPress> keep(press);
+    down(1, {200, 300});
+    wait(0.55f);
+    director()->getEventDispatcher()->removeEventListener(press);
+    up(1, {200, 300});
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(press, board);
+    down(2, {200, 300});
+    wait(0.55f);
+    EXPECT_EQ(calls, (Calls{"begin", "begin"}));
+    up(2, {200, 300});
+    EXPECT_EQ(calls.back(), "ended");
+}
