@@ -244,26 +244,27 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::openStartPuzzle() {
     FileReader::setupFiles(nullptr);
-    const int wanted = _startPuzzle;
-    FileLevelDatasource::getInstance()->getAllLevels([this, wanted](std::vector<LevelParameters> puzzles) {
-        for (const LevelParameters& puzzle : puzzles) {
-            if (puzzle.puzzleIdentifier == wanted) {
+    // Looked up at once, so that the puzzle is on screen from the first frames and an unknown
+    // identifier ends the run before any frame; the scene's data source loads its own copy.
+    for (const PuzzlePack& pack : FileReader::getAllPacks()) {
+        for (const LevelParameters& puzzle : pack.puzzles) {
+            if (puzzle.puzzleIdentifier == _startPuzzle) {
                 pushGameScene(puzzle);
                 return;
             }
         }
-        // A data folder that could not be set up (read-only, full) still plays the shipped puzzle; its
-        // saves fail and are logged.
-        LevelParameters shipped = shippedPuzzle(wanted);
-        if (shipped.puzzleIdentifier == wanted) {
-            log("\npuzzle %d is not installed in the data folder; playing the shipped copy", wanted);
-            pushGameScene(shipped);
-            return;
-        }
-        std::fprintf(stderr, "tavlin: no installed puzzle has the identifier %d\n", wanted);
-        _exitCode = kExitUnknownPuzzle;
-        Director::getInstance()->end();
-    });
+    }
+    // A data folder that could not be set up (read-only, full) still plays the shipped puzzle; its saves
+    // fail and are logged.
+    LevelParameters shipped = shippedPuzzle(_startPuzzle);
+    if (shipped.puzzleIdentifier == _startPuzzle) {
+        log("\npuzzle %d is not installed in the data folder; playing the shipped copy", _startPuzzle);
+        pushGameScene(shipped);
+        return;
+    }
+    std::fprintf(stderr, "tavlin: no installed puzzle has the identifier %d\n", _startPuzzle);
+    _exitCode = kExitUnknownPuzzle;
+    Director::getInstance()->end();
 }
 
 void AppDelegate::applicationDidEnterBackground() {
