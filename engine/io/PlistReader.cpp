@@ -361,9 +361,7 @@ bool PlistReader::readValue(int depth, Value& out) {
 }
 
 bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out) {
-    const std::size_t length = name.size();
-    const char first = *name.begin;
-    if (length == 7 && first == 'i' && name.is("integer")) {
+    if (name.is("integer")) {
         if (!readLeafText(name, empty))
             return false;
         const char* begin = _text.begin;
@@ -375,13 +373,13 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
         out = Value(number);
         return true;
     }
-    if (length == 6 && first == 's' && name.is("string")) {
+    if (name.is("string")) {
         if (!readLeafText(name, empty))
             return false;
         out = Value(std::string(_text.begin, _text.end));
         return true;
     }
-    if (length == 4 && first == 'r' && name.is("real")) {
+    if (name.is("real")) {
         if (!readLeafText(name, empty))
             return false;
         const char* begin = _text.begin;
@@ -393,13 +391,13 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
         out = Value(number);
         return true;
     }
-    if ((length == 4 && name.is("true")) || (length == 5 && name.is("false"))) {
+    if (name.is("true") || name.is("false")) {
         if (!readLeafText(name, empty))
             return false;
-        out = Value(first == 't');
+        out = Value(*name.begin == 't');
         return true;
     }
-    if (length == 4 && name.is("data")) {
+    if (name.is("data")) {
         if (!readLeafText(name, empty))
             return false;
         std::string compact;
@@ -410,7 +408,7 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
         out = Value(std::move(compact));
         return true;
     }
-    if (length == 4 && name.is("date")) {
+    if (name.is("date")) {
         if (!readLeafText(name, empty))
             return false;
         const char* begin = _text.begin;
@@ -438,7 +436,8 @@ bool PlistReader::checkBlank(Span text, const char* container) {
 
 bool PlistReader::readDict(bool empty, int depth, Value& out) {
     ValueMap map;
-    static const Span dictName{"dict", "dict" + 4};
+    static constexpr char dictText[] = "dict";
+    static const Span dictName{dictText, dictText + 4};
     while (!empty) {
         Item item = atElement() ? Item::Element : nextItem(false);
         if (item == Item::Text) {
@@ -490,7 +489,8 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
 }
 
 bool PlistReader::readArray(bool empty, int depth, Value& out) {
-    static const Span arrayName{"array", "array" + 5};
+    static constexpr char arrayText[] = "array";
+    static const Span arrayName{arrayText, arrayText + 5};
     const std::size_t base = _items.size();
     Gap gap;
     while (!empty) {
