@@ -252,6 +252,27 @@ def main():
     check("shipped copy" in log, "unwritable folder: the shipped puzzle is played")
     check("pack_2.plist" in log, "unwritable folder: the failed pack save is logged")
 
+    # A folder the program may not write to (only where permissions hold: not for root).
+    if os.geteuid() != 0:
+        locked = os.path.join(work, "locked")
+        shutil.copytree(data, locked)
+        os.chmod(locked, 0o555)
+        try:
+            result = run(options.binary, locked, "wait 0.5\ncell 0 3\nkey escape\nframes 3\nquit\n", "locked", work)
+            check("cannot" in result.stdout + result.stderr, "read-only folder: the failed saves are logged")
+        finally:
+            os.chmod(locked, 0o755)
+
+    # A pack file damaged on disk: kept aside as ".damaged", and the puzzle still plays.
+    damaged = os.path.join(work, "damaged")
+    shutil.copytree(data, damaged)
+    with open(os.path.join(damaged, "pack_2.plist"), "w") as f:
+        f.write("<?xml version=\"1.0\"?><plist><dict><key>puzzles</key")
+    run(options.binary, damaged, "wait 0.5\ncell 0 3\nkey escape\nframes 3\nscreenshot %s/damaged.png\nquit\n" % work,
+        "damaged", work)
+    check(os.path.isfile(os.path.join(damaged, "pack_2.plist.damaged")), "damaged pack: a copy is kept")
+    check(os.path.isfile(os.path.join(work, "damaged.png")), "damaged pack: the puzzle was on screen")
+
     # SIGTERM while playing: a clean end, with the board saved.
     term = os.path.join(work, "term")
     fresh_folder(term)
