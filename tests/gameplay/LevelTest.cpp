@@ -429,3 +429,58 @@ TEST_F(LevelTest, AProgressOfAnotherSizeStartsTheBoardEmpty) {
     EXPECT_EQ(level->getGrid()->getRows(), 5);
     EXPECT_EQ(level->getGrid()->getColumns(), 5);
 }
+
+TEST_F(LevelTest, ACancelledTouchDiscardsTheStroke) {
+    makeLevel(makePuzzle(fiveByFive()));
+    choose(2);
+    downAt(cellPoint(3, 0));
+    moveTo(cellPoint(3, 3));
+    ASSERT_EQ(selectedCells(), rowSpan(3, 0, 3));
+    const engine::Vec2 view = director()->convertToView(cellPoint(3, 3));
+    director()->getEventDispatcher()->handleTouchesCancel({1}, {view});
+    EXPECT_TRUE(level->getSelectedTiles().empty());
+    EXPECT_FALSE(level->getSelectionCounter()->isVisible());
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(5, 5));
+    tapCell(1, 1);
+    EXPECT_EQ(cell(1, 1), 2);
+}
+
+TEST_F(LevelTest, TwoFingersPanTheLargeBoardAndPaintNothing) {
+    makeLevel(makePuzzle(Matrix(MatrixSize{30, 30})));
+    choose(2);
+    PanZoomLayer* layer = level->getPanZoomLayer();
+    // Zoomed in, so there is room to pan.
+    layer->setScale(1.0f);
+    layer->correctFinalPosition(0.0f);
+    steps(2);
+    const engine::Vec2 before = layer->getPosition();
+    const engine::Vec2 a = cellPoint(20, 10), b = cellPoint(20, 12);
+    downAt(a, 1);
+    downAt(b, 2);
+    for (int i = 1; i <= 5; ++i) {
+        moveTo(a + engine::Vec2(0, -10.0f * i), 1);
+        moveTo(b + engine::Vec2(0, -10.0f * i), 2);
+    }
+    EXPECT_NE(layer->getPosition(), before);
+    upAt(b + engine::Vec2(0, -50), 2);
+    upAt(a + engine::Vec2(0, -50), 1);
+    steps(10);
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(30, 30));
+}
+
+TEST_F(LevelTest, OffTheStageTheLevelStopsListeningAndOnItStartsAfresh) {
+    makeLevel(makePuzzle(fiveByFive()));
+    choose(2);
+    tapCell(0, 0);
+    engine::RefPtr<Level> keep(level);
+    level->removeFromParent();
+    EXPECT_FALSE(level->isListening());
+    EXPECT_EQ(level->getLongPress(), nullptr);
+    stage()->addChild(level);
+    EXPECT_TRUE(level->isListening());
+    // The history starts at the board as it is now.
+    EXPECT_EQ(level->getUndoManager().states().size(), 1u);
+    EXPECT_EQ(level->getUndoManager().states()[0], level->getPlayerData());
+    tapCell(0, 1);
+    EXPECT_EQ(cell(0, 1), 2);
+}
