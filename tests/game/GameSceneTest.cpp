@@ -3,6 +3,7 @@
 #include "../gameplay/LevelTestFixture.h"
 
 #include "game/GameScene.h"
+#include "kit/DynamicBackground.h"
 #include "shell/AddManager.h"
 #include "shell/SceneNavigator.h"
 #include "shell/SoundManager.h"
@@ -12,6 +13,7 @@
 #include "engine/event/EventKeyboard.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scale9Sprite.h"
 
 #include <algorithm>
@@ -491,6 +493,9 @@ TEST_F(GameSceneTest, NightModeFromThePauseMenuRecoloursTheBackground) {
     EXPECT_TRUE(theme()->nightMode);
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsDayNightKey));
     EXPECT_NE(theme()->getBackgroundGradientEnd(), day);
+    engine::LayerGradient* gradient = scene->getBackground()->getGradient();
+    EXPECT_EQ(gradient->getStartColor(), engine::Color3B(theme()->getBackgroundGradientStart()));
+    EXPECT_EQ(gradient->getEndColor(), engine::Color3B(theme()->getBackgroundGradientEnd()));
     scene->onDayNight(nullptr, engine::Widget::TouchEventType::ENDED);
     EXPECT_FALSE(theme()->nightMode);
 }
