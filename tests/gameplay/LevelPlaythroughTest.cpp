@@ -53,8 +53,9 @@ TEST_F(LevelTest, AShippedPuzzleIsSolvedWithStrokesAndEndsInTheVictory) {
             for (int col = 0; col < solution.columns; ++col)
                 EXPECT_EQ(cell(0, col), solution[0][col] == 0 ? 1 : solution[0][col]);
         }
-        if (r + 1 < solution.rows)
+        if (r + 1 < solution.rows) {
             ASSERT_EQ(delegate.finished, 0) << "solved early after row " << r;
+        }
     }
     EXPECT_GT(strokes, 10);
     EXPECT_EQ(delegate.finished, 1);

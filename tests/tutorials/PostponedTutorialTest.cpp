@@ -184,9 +184,11 @@ TEST_F(PostponedTutorialTest, EachQueryReadsItsOwnKey) {
         EXPECT_FALSE(card.query()) << card.key;
         card.show();
         EXPECT_TRUE(card.query()) << card.key;
-        for (const Card& other : all)
-            if (other.key != card.key && !stored(other.key))
+        for (const Card& other : all) {
+            if (other.key != card.key && !stored(other.key)) {
                 EXPECT_FALSE(other.query()) << other.key << " after " << card.key;
+            }
+        }
     }
     EXPECT_EQ(cards().size(), 4u);
 }
