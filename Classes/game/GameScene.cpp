@@ -153,7 +153,9 @@ void GameScene::setContentSize(const Size& size) {
 
 void GameScene::onEnter() {
     engine::Scene::onEnter();
-    resumeTimer();
+    // Back on stage under its pause menu, the game stays paused until the player resumes it.
+    if (!isPaused)
+        resumeTimer();
     if (backgroundListener == nullptr)
         backgroundListener = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             NotificationDidEnterBackground, [this](engine::EventCustom*) { onApplicationEnterBackground(); });

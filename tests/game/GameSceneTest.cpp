@@ -499,3 +499,22 @@ TEST_F(GameSceneTest, NightModeFromThePauseMenuRecoloursTheBackground) {
     scene->onDayNight(nullptr, engine::Widget::TouchEventType::ENDED);
     EXPECT_FALSE(theme()->nightMode);
 }
+
+TEST_F(GameSceneTest, BackOnStageAPausedGameStaysPausedAndAPlayingOneCountsOn) {
+    source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    auto* navigator = SceneNavigator::getInstance();
+    for (bool paused : {true, false}) {
+        if (paused)
+            scene->pauseGame();
+        else
+            scene->unpauseGame();
+        navigator->pushScene(engine::Scene::create());
+        steps(20);
+        EXPECT_FALSE(scene->isTimerRunning());
+        navigator->popScene();
+        steps(20);
+        ASSERT_EQ(director()->getRunningScene(), scene);
+        EXPECT_EQ(scene->isTimerRunning(), !paused) << (paused ? "paused" : "playing");
+    }
+}
