@@ -243,7 +243,7 @@ bool PlistReader::read(const std::string& text, Value& out, std::string& reason)
         out = Value();
         reason = failureText();
     }
-    _items.clear();
+    _lastArraySize.fill(0);
     _open.clear();
     _converted.clear();
     return ok;
@@ -488,23 +488,26 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
     return true;
 }
 
+// The elements go straight into the array, made room for as many as the array read last at this
+// depth held: the rows of a matrix all have the same length.
 bool PlistReader::readArray(bool empty, int depth, Value& out) {
     static constexpr char arrayText[] = "array";
     static const Span arrayName{arrayText, arrayText + 5};
-    const std::size_t base = _items.size();
+    ValueVector vector;
+    std::size_t& sizeHere = _lastArraySize[static_cast<std::size_t>(depth)];
+    vector.reserve(sizeHere);
     Gap gap;
     while (!empty) {
         Item item = atElement(gap) ? Item::Element : nextItem(false);
         if (item == Item::Element) {
             std::int64_t number;
             if (depth < maxDepth && readPlainInteger(number)) {
-                _items.emplace_back(number);
+                vector.emplace_back(number);
                 continue;
             }
-            Value element;
-            if (!readValue(depth + 1, element))
+            vector.emplace_back();
+            if (!readValue(depth + 1, vector.back()))
                 return false;
-            _items.push_back(std::move(element));
             continue;
         }
         if (item == Item::Text) {
@@ -521,9 +524,9 @@ bool PlistReader::readArray(bool empty, int depth, Value& out) {
         }
         return false;
     }
-    auto first = _items.begin() + static_cast<std::ptrdiff_t>(base);
-    ValueVector vector(std::make_move_iterator(first), std::make_move_iterator(_items.end()));
-    _items.erase(first, _items.end());
+    sizeHere = vector.size();
+    if (vector.capacity() > vector.size() + vector.size() / 2)
+        vector.shrink_to_fit();
     out = Value(std::move(vector));
     return true;
 }

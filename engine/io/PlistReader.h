@@ -3,6 +3,7 @@
 
 #include "engine/base/Value.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,9 +79,10 @@ private:
     Span _text{};                    // a leaf's text: all its text and CDATA joined
     const char* _firstEnd = nullptr; // where the leaf's first text or CDATA part ends within `_text`
     std::string _scratch;            // `_text` when it had to be put together
-    std::vector<Value> _items;       // the elements of the open arrays
-    std::vector<Span> _open;         // the open elements while skipping
-    std::string _converted;          // the text as UTF-8, when it came in another encoding
+    // By depth, how many elements the array read last held.
+    std::array<std::size_t, 258> _lastArraySize{};
+    std::vector<Span> _open; // the open elements while skipping
+    std::string _converted;  // the text as UTF-8, when it came in another encoding
 
     std::string _why;
     const char* _where = nullptr;
