@@ -164,3 +164,15 @@ TEST_F(LoadingViewTest, FadeOutWithoutAFollowUpKeepsTheView) {
     EXPECT_EQ(view->getOpacity(), 0);
     EXPECT_EQ(view->getLeaf(LoadingView::UPPER_RIGHT)->getOpacity(), 0);
 }
+
+TEST_F(LoadingViewTest, AViewOnlyTheStageHoldsIsDestroyedByItsOwnFade) {
+    LoadingView* view = showView();
+    view->runAnimation();
+    steps(1, kFrame); // the stage is its only owner now
+    std::size_t liveBefore = engine::Ref::liveObjectCount();
+    view->stopAnimation();
+    steps(15, kFrame);
+    EXPECT_TRUE(stage()->getChildren().empty());
+    EXPECT_LT(engine::Ref::liveObjectCount(), liveBefore);
+    steps(5, kFrame);
+}
