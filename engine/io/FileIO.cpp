@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -19,8 +20,13 @@ std::string systemErrorText(int error) {
     return text ? std::string(text) : std::string("error ") + std::to_string(error);
 }
 
-bool readWholeFile(const std::string& path, std::string& out, std::string& reason) {
-    out.clear();
+namespace {
+
+// Reads the whole regular file at `path` through `grow(n)`, which makes the buffer at least `n` bytes
+// long (keeping the first `used`) and answers where it starts. `used` ends as the file's length.
+template <typename Grow>
+bool readInto(const std::string& path, Grow grow, std::size_t& used, std::string& reason) {
+    used = 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = systemErrorText(errno);
@@ -38,19 +44,20 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
         return false;
     }
     // One byte more than the file holds, so that the read finding the end needs no larger buffer.
-    if (info.st_size > 0)
-        out.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
+    std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
+    char* buffer = grow(capacity);
     for (;;) {
-        if (used == out.size())
-            out.resize(out.size() < 4096 ? 4096 : out.size() * 2);
-        ssize_t got = ::read(fd, &out[used], out.size() - used);
+        if (used == capacity) {
+            capacity *= 2;
+            buffer = grow(capacity);
+        }
+        ssize_t got = ::read(fd, buffer + used, capacity - used);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             reason = systemErrorText(errno);
             ::close(fd);
-            out.clear();
+            used = 0;
             return false;
         }
         if (got == 0)
@@ -58,7 +65,44 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
         used += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    return true;
+}
+
+} // namespace
+
+bool readWholeFile(const std::string& path, std::string& out, std::string& reason) {
+    out.clear();
+    std::size_t used = 0;
+    auto grow = [&out](std::size_t size) {
+        out.resize(size);
+        return &out[0];
+    };
+    bool ok = readInto(path, grow, used, reason);
     out.resize(used);
+    return ok;
+}
+
+bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::size_t& size,
+                   std::string& reason) {
+    std::size_t capacity = 0;
+    auto grow = [&out, &size, &capacity](std::size_t wanted) {
+        // Room for the NUL after the last byte too.
+        std::unique_ptr<char[]> bigger(new char[wanted + 1]);
+        if (out)
+            std::memcpy(bigger.get(), out.get(), std::min(size, capacity));
+        out = std::move(bigger);
+        capacity = wanted;
+        return out.get();
+    };
+    out.reset();
+    size = 0;
+    bool ok = readInto(path, grow, size, reason);
+    if (!ok) {
+        out.reset();
+        size = 0;
+        return false;
+    }
+    out[size] = '\0';
     return true;
 }
 

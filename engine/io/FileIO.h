@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -9,6 +10,11 @@ namespace engine {
 // Reads the whole regular file at `path` into `out`. On failure returns false with `reason` set (the
 // system's message, or "is a folder").
 bool readWholeFile(const std::string& path, std::string& out, std::string& reason);
+
+// The same into a buffer of its own that is not cleared first (for large files read by a parser):
+// `size` bytes followed by a NUL. On failure `out` is empty and `size` 0.
+bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::size_t& size,
+                   std::string& reason);
 
 // Writes `size` bytes to a temporary file in the folder of `path`, flushes it to the disk and renames it
 // over `path`. On any failure the temporary file is removed, the old file is left untouched, one line

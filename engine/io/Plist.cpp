@@ -10,38 +10,46 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace engine {
 namespace plist {
 
 namespace {
 
-bool isBlank(const std::string& text) {
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+bool isBlank(const char* text, std::size_t size) {
+    for (const char* end = text + size; text < end; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
             return false;
     return true;
 }
 
-bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
+// `xml` holds `size` bytes followed by a NUL.
+bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& reason) {
     out = Value();
-    if (isBlank(xml)) {
-        reason = xml.empty() ? "the file is empty" : "the file holds only white space";
+    if (isBlank(xml, size)) {
+        reason = size == 0 ? "the file is empty" : "the file holds only white space";
         return false;
     }
-    if (xml.compare(0, 6, "bplist") == 0) {
+    if (size >= 6 && std::memcmp(xml, "bplist", 6) == 0) {
         reason = "a binary property list (only XML ones are read)";
         return false;
     }
     PlistReader reader;
-    return reader.read(xml, out, reason);
+    return reader.read(xml, size, out, reason);
 }
 
+bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
+    return parseBuffer(xml.c_str(), xml.size(), out, reason);
+}
+
+// Pack files run to megabytes: read into a buffer that is not cleared first.
 bool loadFile(const std::string& path, Value& out, std::string& reason) {
-    std::string contents;
-    if (!readWholeFile(path, contents, reason))
+    std::unique_ptr<char[]> contents;
+    std::size_t size = 0;
+    if (!readWholeFile(path, contents, size, reason))
         return false;
-    return parseBuffer(contents, out, reason);
+    return parseBuffer(contents.get(), size, out, reason);
 }
 
 const char* kindName(const Value& value) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace engine {
 namespace plist {
@@ -120,7 +121,7 @@ enum class Encoding { Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, Latin1 };
 
 // The encoding named in an XML declaration at the very start, as "iso-8859-1" or "latin1" (any case) for
 // Latin-1; everything else is read as UTF-8.
-bool declaresLatin1(const std::string& text) {
+bool declaresLatin1(std::string_view text) {
     if (text.compare(0, 5, "<?xml") != 0)
         return false;
     std::size_t close = text.find("?>");
@@ -140,13 +141,13 @@ bool declaresLatin1(const std::string& text) {
     std::size_t stop = text.find(text[at], at + 1);
     if (stop == std::string::npos)
         return false;
-    std::string name = text.substr(at + 1, stop - at - 1);
+    std::string name(text.substr(at + 1, stop - at - 1));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return name == "iso-8859-1" || name == "latin1";
 }
 
-Encoding detectEncoding(const std::string& text) {
+Encoding detectEncoding(std::string_view text) {
     auto byte = [&text](std::size_t i) {
         return i < text.size() ? static_cast<unsigned char>(text[i]) : 0x100u;
     };
@@ -174,7 +175,7 @@ Encoding detectEncoding(const std::string& text) {
 
 // `text` in UTF-8. Unpaired surrogates and code points beyond Unicode are left out; a last incomplete
 // unit is dropped.
-std::string toUtf8(const std::string& text, Encoding encoding) {
+std::string toUtf8(std::string_view text, Encoding encoding) {
     std::string out;
     out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
@@ -221,16 +222,16 @@ std::string toUtf8(const std::string& text, Encoding encoding) {
 
 } // namespace
 
-bool PlistReader::read(const std::string& text, Value& out, std::string& reason) {
+bool PlistReader::read(const char* text, std::size_t size, Value& out, std::string& reason) {
     out = Value();
-    const std::string* source = &text;
-    Encoding encoding = detectEncoding(text);
+    _start = text;
+    _end = text + size;
+    Encoding encoding = detectEncoding(std::string_view(text, size));
     if (encoding != Encoding::Utf8) {
-        _converted = toUtf8(text, encoding);
-        source = &_converted;
+        _converted = toUtf8(std::string_view(text, size), encoding);
+        _start = _converted.c_str();
+        _end = _start + _converted.size();
     }
-    _start = source->c_str();
-    _end = _start + source->size();
     const char* first = startsWith(_start, "\xEF\xBB\xBF") ? _start + 3 : _start;
     _why.clear();
     _where = nullptr;

@@ -24,7 +24,8 @@ public:
     // the line of the fault, and its byte for a fault in the XML itself) and returns false. A document
     // that is not well-formed XML is reported as such even when it also holds a wrong plist element
     // earlier.
-    bool read(const std::string& text, Value& out, std::string& reason);
+    // `text` holds `size` bytes followed by a NUL.
+    bool read(const char* text, std::size_t size, Value& out, std::string& reason);
 
 private:
     struct Span {
