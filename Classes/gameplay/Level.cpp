@@ -221,7 +221,8 @@ void Level::startListening() {
         return;
     longPress = EventListenerLongPress::create();
     longPress->setShouldBegin([this](Touch* touch, Event*) {
-        return grid->colorValueAtLocation(touch->getLocation()) > kEmptyValue && !armedHint;
+        return tileUnder(touch->getLocation()) &&
+               grid->colorValueAtLocation(touch->getLocation()) > kEmptyValue && !armedHint;
     });
     longPress->setOnBegin([this](Touch* touch, Event*) {
         // The finger picked a colour: its stroke is not painted.
@@ -267,9 +268,18 @@ void Level::colorPickerSelectedColor(ColorPicker*, const Color3B&, int value) {
 
 // Touches.
 
+GameTile* Level::tileUnder(const Vec2& worldPoint) const {
+    // Tiles panned out of the board's bounds (under the bottom bar) are clipped away and take no touch.
+    const Rect& bounds = panZoomLayer->GetPanBoundsRect();
+    if (bounds.size.width > 0.0f && bounds.size.height > 0.0f &&
+        !bounds.containsPoint(convertToNodeSpace(worldPoint)))
+        return nullptr;
+    return grid->tileForLocation(worldPoint);
+}
+
 bool Level::shouldBegin(const std::vector<Touch*>& touches, Event*) {
     const Vec2 location = firstLocation(touches);
-    if (grid->tileForLocation(location)) {
+    if (tileUnder(location)) {
         if (!armedHint)
             return true;
         applyHint(*armedHint, grid->indexForLocation(location));
@@ -295,7 +305,7 @@ void Level::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 
 void Level::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     const Vec2 location = firstLocation(touches);
-    if (startIndex == GridIndex::NOTFOUND || !grid->tileForLocation(location))
+    if (startIndex == GridIndex::NOTFOUND || !tileUnder(location))
         return;
     const GridIndex index = grid->indexForLocation(location);
     if (index != currentIndex) {

@@ -147,6 +147,8 @@ protected:
     EventListenerLongPress* longPress = nullptr;
 
 private:
+    // The tile under a world point where the board shows, or nullptr.
+    GameTile* tileUnder(const engine::Vec2& worldPoint) const;
     void centrePanZoomLayer();
     void scheduleFirstUseCards();
     // Crosses the empty cells of the line of a complete clue bar under a tap; true when that changed

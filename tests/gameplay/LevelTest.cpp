@@ -16,6 +16,17 @@ Matrix fiveByFive() {
     return Matrix({{2, 2, 0, 3, 0}, {0, 4, 4, 4, 0}, {5, 0, 0, 0, 5}, {0, 3, 3, 0, 0}, {2, 0, 2, 0, 2}});
 }
 
+// A picture of one coloured corner cell: large boards that no test solves by accident.
+Matrix onlyCorner(int side) {
+    Matrix m(MatrixSize{side, side});
+    m[side - 1][side - 1] = 3;
+    return m;
+}
+
+Matrix largeSolution() {
+    return onlyCorner(30);
+}
+
 } // namespace
 
 struct TapCase {
@@ -86,7 +97,7 @@ TEST_F(LevelTest, AnEraseStrokeClearsOnlyCellsOfThePaintValue) {
 }
 
 TEST_F(LevelTest, TheDirectionLocksOnTheStartsLineAndFollowsTheLargerDistance) {
-    makeLevel(makePuzzle(Matrix(MatrixSize{8, 8})));
+    makeLevel(makePuzzle(onlyCorner(8)));
     choose(2);
     downAt(cellPoint(2, 2));
     EXPECT_EQ(selectedCells(), rowSpan(2, 2, 2));
@@ -122,7 +133,7 @@ TEST_F(LevelTest, TheDirectionLocksOnTheStartsLineAndFollowsTheLargerDistance) {
 }
 
 TEST_F(LevelTest, BackOnTheStartCellTheStrokeTurnsVertical) {
-    makeLevel(makePuzzle(Matrix(MatrixSize{6, 6})));
+    makeLevel(makePuzzle(onlyCorner(6)));
     choose(2);
     downAt(cellPoint(2, 2));
     moveTo(cellPoint(2, 4));
@@ -326,7 +337,7 @@ TEST_F(LevelTest, APuzzleThatFitsIsHeldAndALargeOneZoomsOutAboveTheBottomBar) {
     EXPECT_EQ(layer->maxTouches, 2);
 
     level->removeFromParent();
-    makeLevel(makePuzzle(Matrix(MatrixSize{30, 30})));
+    makeLevel(makePuzzle(largeSolution()));
     layer = level->getPanZoomLayer();
     const engine::Size size = level->getContentSize();
     const float bar = level->getBottomBar()->getContentSize().height;
@@ -446,7 +457,7 @@ TEST_F(LevelTest, ACancelledTouchDiscardsTheStroke) {
 }
 
 TEST_F(LevelTest, TwoFingersPanTheLargeBoardAndPaintNothing) {
-    makeLevel(makePuzzle(Matrix(MatrixSize{30, 30})));
+    makeLevel(makePuzzle(largeSolution()));
     choose(2);
     PanZoomLayer* layer = level->getPanZoomLayer();
     // Zoomed in, so there is room to pan.
@@ -457,10 +468,8 @@ TEST_F(LevelTest, TwoFingersPanTheLargeBoardAndPaintNothing) {
     const engine::Vec2 a = cellPoint(20, 10), b = cellPoint(20, 12);
     downAt(a, 1);
     downAt(b, 2);
-    for (int i = 1; i <= 5; ++i) {
-        moveTo(a + engine::Vec2(0, -10.0f * i), 1);
-        moveTo(b + engine::Vec2(0, -10.0f * i), 2);
-    }
+    for (int i = 1; i <= 5; ++i)
+        moveBoth(a + engine::Vec2(0, -10.0f * i), b + engine::Vec2(0, -10.0f * i));
     EXPECT_NE(layer->getPosition(), before);
     upAt(b + engine::Vec2(0, -50), 2);
     upAt(a + engine::Vec2(0, -50), 1);
@@ -483,4 +492,35 @@ TEST_F(LevelTest, OffTheStageTheLevelStopsListeningAndOnItStartsAfresh) {
     EXPECT_EQ(level->getUndoManager().states()[0], level->getPlayerData());
     tapCell(0, 1);
     EXPECT_EQ(cell(0, 1), 2);
+}
+
+TEST_F(LevelTest, TilesPannedUnderTheBottomBarTakeNoTouches) {
+    makeLevel(makePuzzle(largeSolution()));
+    choose(2);
+    PanZoomLayer* layer = level->getPanZoomLayer();
+    layer->setScale(1.0f);
+    layer->correctFinalPosition(0.0f);
+    steps(2);
+    // Two fingers drag the board down and left, so that its lower rows pass under the bar, left of it.
+    const engine::Vec2 a(300, 600), b(400, 600);
+    downAt(a, 1);
+    downAt(b, 2);
+    for (int i = 1; i <= 10; ++i)
+        moveBoth(a + engine::Vec2(-30.0f * i, -30.0f * i), b + engine::Vec2(-30.0f * i, -30.0f * i));
+    upAt(b + engine::Vec2(-300, -300), 2);
+    upAt(a + engine::Vec2(-300, -300), 1);
+    steps(10);
+    EXPECT_FLOAT_EQ(layer->getScale(), 1.0f);
+    const float bar = level->getBottomBar()->getContentSize().height;
+    // Left of the bar nothing else takes the touch.
+    ASSERT_GT(level->getBottomBar()->getPositionX(), 20.0f);
+    const engine::Vec2 hidden(12.0f, bar * 0.5f), shown(12.0f, bar + 30.0f);
+    const GridIndex under = level->getGrid()->indexForLocation(hidden);
+    const GridIndex above = level->getGrid()->indexForLocation(shown);
+    ASSERT_NE(under, GridIndex::NOTFOUND) << "no tile under the bar";
+    ASSERT_NE(above, GridIndex::NOTFOUND);
+    tapAt(hidden);
+    EXPECT_EQ(cell(under.row, under.column), 0);
+    tapAt(shown);
+    EXPECT_EQ(cell(above.row, above.column), 2);
 }

@@ -15,6 +15,7 @@
 #include "storage/Threading.h"
 #include "tutorials/PostponedTutorial.h"
 
+#include "engine/event/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Button.h"
@@ -128,6 +129,11 @@ protected:
     void downAt(const engine::Vec2& p, int id = 1) { touchDown(p.x, p.y, id); }
     void moveTo(const engine::Vec2& p, int id = 1) { touchMove(p.x, p.y, id); }
     void upAt(const engine::Vec2& p, int id = 1) { touchUp(p.x, p.y, id); }
+    // Fingers 1 and 2 move in one event, so a pan does not pinch.
+    void moveBoth(const engine::Vec2& first, const engine::Vec2& second) {
+        director()->getEventDispatcher()->handleTouchesMove(
+            {1, 2}, {director()->convertToView(first), director()->convertToView(second)});
+    }
     void tapAt(const engine::Vec2& p) {
         downAt(p);
         upAt(p);
