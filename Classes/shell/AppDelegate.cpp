@@ -50,12 +50,12 @@ public:
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
-        if (++_entries > 1)
+        // The puzzle goes over this scene before the first frame, so this scene comes on stage alone
+        // only when the puzzle has been left.
+        const auto& scenes = SceneNavigator::getInstance()->getScenes();
+        if (scenes.size() == 1 && scenes.front() == this)
             Director::getInstance()->end();
     }
-
-private:
-    int _entries = 0;
 };
 
 // The start screen of a run that names no puzzle: the logo and how to open one.

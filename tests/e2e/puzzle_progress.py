@@ -193,8 +193,15 @@ def main():
         "stroke 5 4 5 5",
         "wait 3",
         "screenshot %s/third-solved.png" % work,
+        # The victory bar's back button (left of three in the middle half, on the banner's edge): leaving
+        # the puzzle ends a run that opened it from the command line.
+        "tap 213 100",
+        "wait 1",
+        "screenshot %s/third-after-back.png" % work,
         "quit",
     ]) + "\n", "third", work)
+    check(os.path.isfile(os.path.join(work, "third-solved.png")), "third run: the victory was on screen")
+    check(not os.path.exists(os.path.join(work, "third-after-back.png")), "third run: leaving the puzzle ended the run")
     third = installed_puzzle(data)
     check(third["completed"] is True, "third run: the puzzle is marked completed")
     check(third["completed_in_seconds"] >= seconds + 1.0,
