@@ -56,11 +56,11 @@ def fresh_folder(path):
         plistlib.dump(CARDS_SEEN, f, fmt=plistlib.FMT_XML)
 
 
-def run(binary, data, script_text, name, work, expect_code=0):
+def run(binary, data, script_text, name, work, expect_code=0, puzzle=PUZZLE):
     script = os.path.join(work, name + ".script")
     with open(script, "w") as f:
         f.write(script_text)
-    args = [binary, "--headless", "--seed", "7", "--data-dir", data, "--puzzle", str(PUZZLE), "--script", script]
+    args = [binary, "--headless", "--seed", "7", "--data-dir", data, "--puzzle", str(puzzle), "--script", script]
     result = subprocess.run(args, capture_output=True, text=True, timeout=240)
     with open(os.path.join(work, name + ".log"), "w") as f:
         f.write(result.stdout + "\n--- stderr\n" + result.stderr)
@@ -69,13 +69,13 @@ def run(binary, data, script_text, name, work, expect_code=0):
     return result
 
 
-def installed_puzzle(data):
+def installed_puzzle(data, identifier=PUZZLE):
     with open(os.path.join(data, "pack_2.plist"), "rb") as f:
         pack = plistlib.load(f)
     for puzzle in pack["puzzles"]:
-        if puzzle["puzzleIdentifier"] == PUZZLE:
+        if puzzle["puzzleIdentifier"] == identifier:
             return puzzle
-    raise AssertionError("puzzle %d is not in the installed pack" % PUZZLE)
+    raise AssertionError("puzzle %d is not in the installed pack" % identifier)
 
 
 def settings(data):
@@ -231,6 +231,27 @@ def main():
             top = rows[opaque_rows[0] + 1]
             reds = lambda row: sum(1 for p in row if p[3] > 200 and near(p[:3], colour_of(third, 2)))
             check(reds(bottom) < reds(top), "thumbnail: the heart's tip is at the bottom")
+
+    # 4. Restart from the pause menu of another puzzle: its cells and time are gone, the timer runs again.
+    run(options.binary, data, "\n".join([
+        "wait 0.5",
+        "cell 0 3",
+        "cell 1 3",
+        "wait 2",
+        "key escape",
+        "frames 3",
+        "tap 533 192",  # the pause menu's restart button, last of the option row
+        "frames 5",
+        "tap 180 410",  # the dialog's "OK"
+        "frames 5",
+        "wait 1.5",
+        "key escape",
+        "quit",
+    ]) + "\n", "restart", work, puzzle=2002)
+    restarted = installed_puzzle(data, 2002)
+    check(all(v == 0 for row in restarted["progress_data"] for v in row), "restart: the board is empty")
+    check(restarted["progress_time"] == 1.0, "restart: the time ran again from 0 (%r)" % restarted["progress_time"])
+    check(settings(data).get("Ongoing.plist") == 2002, "restart: the puzzle is the ongoing one")
 
     # An unknown identifier: exit 2 with a clear message, the data left alone.
     unknown = subprocess.run([options.binary, "--headless", "--data-dir", data, "--puzzle", "999999", "--frames", "5",
