@@ -122,6 +122,8 @@ protected:
         files->setWritablePath(folder + "data");
         UserDefault::getInstance()->reload();
         savedRoot = files->getResourceRoot();
+        savedSearchPaths = files->getSearchPaths();
+        savedResolutions = files->getSearchResolutionsOrder();
         std::string resources = std::string(TAVLIN_BINARY_DIR) + "/Resources/";
         files->setResourceRoot(resources);
         files->setSearchPaths({resources});
@@ -141,6 +143,8 @@ protected:
         TextureCache::getInstance()->removeAllTextures();
         BMFontConfiguration::purgeCache();
         FileUtils::getInstance()->setResourceRoot(savedRoot);
+        FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+        FileUtils::getInstance()->setSearchResolutionsOrder(savedResolutions);
         Label::resetFontLookup();
         AutoreleasePool::getInstance().drain();
     }
@@ -246,6 +250,8 @@ protected:
     std::unique_ptr<ColorTheme> theme;
     std::string folder;
     std::string savedRoot;
+    std::vector<std::string> savedSearchPaths;
+    std::vector<std::string> savedResolutions;
 };
 
 class BoardScreenshotTest : public BoardShots, public ::testing::WithParamInterface<Shot> {
