@@ -101,6 +101,13 @@ ColorPicker* Level::getColorPicker() const {
 // Loading and layout.
 
 void Level::loadLevel(const LevelParameters& p) {
+    // A stroke still under a finger belongs to the old board: it ends here, painting nothing.
+    deselectAllTiles();
+    isActive = false;
+    verticalLock = horizontalLock = false;
+    startIndex = currentIndex = GridIndex::NOTFOUND;
+    selectionCounter->setVisible(false);
+
     resetMap(p.data.rows, p.data.columns);
 
     if (grid)

@@ -524,3 +524,20 @@ TEST_F(LevelTest, TilesPannedUnderTheBottomBarTakeNoTouches) {
     tapAt(shown);
     EXPECT_EQ(cell(above.row, above.column), 2);
 }
+
+TEST_F(LevelTest, AStrokeUnderwayWhenTheNextPuzzleLoadsPaintsNothing) {
+    makeLevel(makePuzzle(fiveByFive()));
+    choose(2);
+    downAt(cellPoint(1, 0));
+    moveTo(cellPoint(1, 3));
+    ASSERT_EQ(level->getSelectedTiles().size(), 5u);
+    // The game scene restarts or moves on while the finger is still down.
+    level->loadLevel(makePuzzle(onlyCorner(6)));
+    steps(2);
+    moveTo(cellPoint(1, 4));
+    upAt(cellPoint(1, 4));
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(6, 6));
+    EXPECT_TRUE(level->getSelectedTiles().empty());
+    tapCell(2, 2);
+    EXPECT_EQ(cell(2, 2), 2);
+}
