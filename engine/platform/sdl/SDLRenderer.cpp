@@ -357,8 +357,11 @@ void SDLRenderer::drawQuad(const RenderCommand& c, const TargetState& state) {
         SDL_SetTextureAlphaMod(t->sdlTexture(), color.a);
         SDL_Rect src{static_cast<int>(s.getMinX()), static_cast<int>(s.getMinY()),
                      static_cast<int>(s.size.width), static_cast<int>(s.size.height)};
-        SDL_FRect dst{v[3].position.x, v[3].position.y, v[1].position.x - v[3].position.x,
-                      v[1].position.y - v[3].position.y};
+        // The copy truncates its position and its size separately; rounding both edges first keeps quads
+        // that share an edge (the slices of a nine-slice) free of a seam between them.
+        float left = std::round(v[3].position.x);
+        float top = std::round(v[3].position.y);
+        SDL_FRect dst{left, top, std::round(v[1].position.x) - left, std::round(v[1].position.y) - top};
         SDL_RenderCopyF(_renderer, t->sdlTexture(), &src, &dst);
         // The copy took the tint with it; geometry drawn later with this texture is tinted by its vertices.
         SDL_SetTextureColorMod(t->sdlTexture(), 255, 255, 255);

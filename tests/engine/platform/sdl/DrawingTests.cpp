@@ -172,6 +172,23 @@ TEST_F(DrawingTest, ShrunkNineSliceScalesItsCornersDown) {
     EXPECT_TRUE(sameColor(f.at(21, 25), kBlack));
 }
 
+TEST_F(DrawingTest, NineSliceAtAFractionalPlaceLeavesNoSeamBetweenItsSlices) {
+    std::string panel = folder + "white.png";
+    sdltest::writePicture(panel, 30, 30, [](int, int) { return kWhite; });
+    Scale9Sprite* s = Scale9Sprite::create(panel, Rect(10, 10, 10, 10));
+    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->setPosition(Vec2(10.6f, 10.4f));
+    s->setContentSize(Size(100.3f, 40.7f));
+    root->addChild(s);
+    sdltest::Frame f = sdltest::draw(root.get(), "nine-slice-fractional");
+    for (int x = 12; x <= 109; ++x) {
+        ASSERT_TRUE(sameColor(f.at(x, 30), kWhite)) << "seam at x = " << x;
+    }
+    for (int y = 12; y <= 49; ++y) {
+        ASSERT_TRUE(sameColor(f.at(60, y), kWhite)) << "seam at y = " << y;
+    }
+}
+
 TEST_F(DrawingTest, GradientRunsFromStartToEndAlongItsVector) {
     LayerGradient* g = LayerGradient::create(kRed, kBlue); // default vector (0, -1): red on top
     g->setContentSize(Size(160, 120));
