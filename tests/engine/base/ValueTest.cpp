@@ -65,3 +65,15 @@ TEST(Value, NonConstContainerAccessTurnsOtherKindsIntoEmptyContainers) {
     v.asValueMap()["k"] = 1;
     EXPECT_TRUE(v.isMap());
 }
+
+TEST(Value, MovingAnElementOverItsOwnContainerKeepsTheElement) {
+    Value v(ValueVector{Value(ValueMap{{"name", Value("kept")}}), Value(2)});
+    v = std::move(v.asValueVector()[0]);
+    ASSERT_TRUE(v.isMap());
+    EXPECT_EQ(v.asValueMap().at("name").asString(), "kept");
+
+    Value m(ValueMap{{"inner", Value(ValueVector{Value(7)})}});
+    m = std::move(m.asValueMap()["inner"]);
+    ASSERT_TRUE(m.isVector());
+    EXPECT_EQ(m.asValueVector().at(0).asInt(), 7);
+}
