@@ -80,15 +80,10 @@ bool PauseMenu::initWith(ColorTheme* theme) {
 }
 
 OptionButton* PauseMenu::createOptionButton(const std::string& icon) {
-    OptionButton* button = OptionButton::create("leaf_left_shadowed_bottom.png", icon);
+    OptionButton* button = createLeafOptionButton(icon);
     if (button == nullptr)
         return nullptr;
     addChild(button);
-    button->loadTexturePressed("leaf_left_shadowed_top.png");
-    button->setScale9Enabled(true);
-    // The offset comes before the size so the icon is placed raised from the start.
-    button->setOffset(kOptionIconOffset);
-    button->setContentSize(engine::Size(kOptionButtonSize, kOptionButtonSize));
     return button;
 }
 

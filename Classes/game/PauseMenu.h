@@ -37,8 +37,6 @@ public:
 // goes to the delegate, and only the sound and music icons follow their settings after a completed tap.
 class PauseMenu : public engine::LayerColor, public PauseMenuDelegate {
 public:
-    static constexpr float kOptionButtonSize = 85.8f;
-    static constexpr float kOptionIconOffset = 10.0f;
     static constexpr float kTitleFontSize = 48.0f;
 
     static PauseMenu* createWith(ColorTheme* theme);

@@ -24,14 +24,10 @@ bool VictoryButtonBar::init() {
 }
 
 OptionButton* VictoryButtonBar::createOptionButton(const std::string& icon) {
-    OptionButton* button = OptionButton::create("leaf_left_shadowed_bottom.png", icon);
+    OptionButton* button = createLeafOptionButton(icon);
     if (button == nullptr)
         return nullptr;
     addChild(button);
-    button->loadTexturePressed("leaf_left_shadowed_top.png");
-    button->setScale9Enabled(true);
-    button->setOffset(kOptionIconOffset);
-    button->setContentSize(engine::Size(kOptionButtonSize, kOptionButtonSize));
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     return button;
 }

@@ -22,9 +22,6 @@ public:
 // right, at half its height. It acts on nothing itself: each button goes to the delegate.
 class VictoryButtonBar : public engine::Node {
 public:
-    static constexpr float kOptionButtonSize = 85.8f;
-    static constexpr float kOptionIconOffset = 10.0f;
-
     static VictoryButtonBar* create();
     bool init() override;
 

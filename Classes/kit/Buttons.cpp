@@ -7,3 +7,20 @@ template class SoundButton<SharpTextColorStateButton<ColorStateButton<StateButto
 template class SoundButton<StateButton>;
 template class PressedTitleButton<SoundButton<StateButton>>;
 template class PressedImageButton<SoundButton<StateButton>>;
+
+namespace {
+constexpr float optionButtonSize = 85.8f;
+constexpr float optionIconOffset = 10.0f;
+} // namespace
+
+OptionButton* createLeafOptionButton(const std::string& icon) {
+    OptionButton* button = OptionButton::create("leaf_left_shadowed_bottom.png", icon);
+    if (button == nullptr)
+        return nullptr;
+    button->loadTexturePressed("leaf_left_shadowed_top.png");
+    button->setScale9Enabled(true);
+    // The offset comes before the size so the icon is placed raised from the start.
+    button->setOffset(optionIconOffset);
+    button->setContentSize(engine::Size(optionButtonSize, optionButtonSize));
+    return button;
+}

@@ -8,6 +8,8 @@
 #include "kit/SoundButton.h"
 #include "kit/StateButton.h"
 
+#include <string>
+
 // The main menu's buttons: tinted, with a text label, clicking.
 using MenuButton = SoundButton<SharpTextColorStateButton<ColorStateButton<StateButton>>>;
 // The back button of the list title bar and the pause button of the game's title bar.
@@ -16,3 +18,6 @@ using ClickButton = SoundButton<StateButton>;
 using DialogButton = PressedTitleButton<SoundButton<StateButton>>;
 // The circular option buttons of the pause menu and the victory bar.
 using OptionButton = PressedImageButton<SoundButton<StateButton>>;
+
+// An option button on the raised leaf: the leaf sinks while pressed and the icon stands raised on it.
+OptionButton* createLeafOptionButton(const std::string& icon);
