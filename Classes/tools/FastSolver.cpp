@@ -442,6 +442,18 @@ const char* difficultyName(SolveDifficulty difficulty) {
     return "unknown";
 }
 
+int difficultyRating(SolveDifficulty difficulty) {
+    switch (difficulty) {
+    case SolveDifficulty::LineLogic:
+        return 1;
+    case SolveDifficulty::Probing:
+        return 2;
+    case SolveDifficulty::Search:
+        return 3;
+    }
+    return 1;
+}
+
 int FastSolverResult::solutionCount() const {
     switch (outcome) {
     case Outcome::NoSolution:

@@ -13,6 +13,8 @@
 enum class SolveDifficulty { LineLogic, Probing, Search };
 
 const char* difficultyName(SolveDifficulty difficulty);
+// The puzzle record's difficulty figure for it: 1 line logic, 2 probing, 3 search.
+int difficultyRating(SolveDifficulty difficulty);
 
 struct FastSolverResult {
     enum class Outcome {

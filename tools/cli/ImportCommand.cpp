@@ -35,18 +35,6 @@ const char* kHelp =
     "Exit codes: 0 every puzzle imported, 1 some puzzle left out (the others are written),\n"
     "2 bad usage, an unreadable file or a pack that could not be written.\n";
 
-int difficultyRating(SolveDifficulty difficulty) {
-    switch (difficulty) {
-    case SolveDifficulty::LineLogic:
-        return 1;
-    case SolveDifficulty::Probing:
-        return 2;
-    case SolveDifficulty::Search:
-        return 3;
-    }
-    return 1;
-}
-
 std::string notUniqueReason(const FastSolverResult& result) {
     switch (result.outcome) {
     case FastSolverResult::Outcome::TimedOut:

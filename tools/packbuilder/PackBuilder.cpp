@@ -15,18 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int difficultyFor(SolveDifficulty d) {
-    switch (d) {
-    case SolveDifficulty::LineLogic:
-        return 1;
-    case SolveDifficulty::Probing:
-        return 2;
-    case SolveDifficulty::Search:
-        return 3;
-    }
-    return 1;
-}
-
 // Where two solutions of one puzzle part, in the source's terms (picture rows counted from the top).
 std::string describeDifference(const Matrix& a, const Matrix& b) {
     if (a.getSize() != b.getSize()) {
@@ -221,7 +209,7 @@ bool PackBuilder::checkSolutions() {
             report.result = solver.solve();
             const FastSolverResult& r = report.result;
             if (r.outcome == FastSolverResult::Outcome::Unique && r.solution == puzzle.data) {
-                puzzle.difficulty = difficultyFor(r.difficulty);
+                puzzle.difficulty = difficultyRating(r.difficulty);
             } else if (r.outcome == FastSolverResult::Outcome::Multiple) {
                 errors_.push_back(origin.path + ": the picture's clues have more than one solution" +
                                   describeDifference(r.solution, r.secondSolution));
