@@ -2,7 +2,7 @@
 // the last saves are finished before the process ends.
 #include "TavlinApplication.h"
 
-#include "shell/GameScriptCommands.h"
+#include "GameScriptCommands.h"
 #include "shell/SignalHandling.h"
 
 #include "engine/platform/sdl/SDLPlatform.h"

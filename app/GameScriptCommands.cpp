@@ -1,6 +1,6 @@
 // The board commands of headless scripts: cell, stroke and color, played through the script host's
 // touches at the positions the board has on screen at that moment.
-#include "shell/GameScriptCommands.h"
+#include "GameScriptCommands.h"
 
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
