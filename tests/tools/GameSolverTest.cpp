@@ -5,34 +5,18 @@
 #include "model/GridDataSet.h"
 #include "tools/LineSolver.h"
 
+#include "tools/SolverMessageCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clue = std::vector<InfoData>;
-
-// Collects the solvers' messages for the lifetime of the object.
-class MessageCapture {
-public:
-    MessageCapture() {
-        SolverMessages::setSink([this](const std::string& text) { messages.push_back(text); });
-    }
-    ~MessageCapture() { SolverMessages::setSink({}); }
-    // The messages with the elapsed milliseconds blanked out, which differ from run to run.
-    std::vector<std::string> withoutTimes() const {
-        std::vector<std::string> out;
-        for (const std::string& m : messages)
-            out.push_back(std::regex_replace(m, std::regex("elapsed [0-9]+"), "elapsed N"));
-        return out;
-    }
-    std::vector<std::string> messages;
-};
 
 const std::vector<GameSolver::Method> METHODS = {GameSolver::Method::Enumerate,
                                                  GameSolver::Method::LineDynamic};

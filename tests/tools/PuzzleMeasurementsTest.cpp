@@ -5,36 +5,18 @@
 #include "model/GridDataSet.h"
 #include "tools/GameSolver.h"
 
+#include "tools/SolverMessageCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Clue = std::vector<InfoData>;
-
-class MessageCapture {
-public:
-    MessageCapture() {
-        SolverMessages::setSink([this](const std::string& text) { messages.push_back(text); });
-    }
-    ~MessageCapture() { SolverMessages::setSink({}); }
-    // Milliseconds blanked out: they differ from run to run.
-    std::vector<std::string> withoutTimes() const {
-        std::vector<std::string> out;
-        for (const std::string& m : messages)
-            out.push_back(std::regex_replace(
-                std::regex_replace(std::regex_replace(m, std::regex("elapsed [0-9]+"), "elapsed N"),
-                                   std::regex("passed [0-9]+"), "passed N"),
-                std::regex("difficulty [0-9]+"), "difficulty D"));
-        return out;
-    }
-    std::vector<std::string> messages;
-};
 
 LevelParameters puzzleOf(const Matrix& picture) {
     LevelParameters puzzle;
@@ -95,8 +77,9 @@ TEST(PuzzleMeasurementsTest, LineSolvablePictureIsItsOnlySolution) {
     EXPECT_GE(measurement.difficulty, 3);
     EXPECT_LT(measurement.difficulty, 3 + 1000);
     EXPECT_EQ(measurement.depth, 0);
-    EXPECT_EQ(capture.withoutTimes(), (std::vector<std::string>{"\nsolving finished with 3 itterations",
-                                                                "\ntime elapsed N miliseconds"}));
+    EXPECT_EQ(
+        capture.blanked({{"elapsed", "N"}, {"passed", "N"}, {"difficulty", "D"}}),
+        (std::vector<std::string>{"\nsolving finished with 3 itterations", "\ntime elapsed N miliseconds"}));
     EXPECT_EQ(measurement.LevelParameters::difficulty, 1) << "the puzzle's own rating is left alone";
 }
 
@@ -108,7 +91,7 @@ TEST(PuzzleMeasurementsTest, CheckerboardHasTwoSolutionsAtDepthFive) {
               (std::vector<Matrix>{Matrix(MatrixRows{{4, 1}, {1, 4}}), Matrix(MatrixRows{{1, 4}, {4, 1}})}));
     EXPECT_EQ(measurement.depth, 5);
     EXPECT_GE(measurement.difficulty, 5);
-    EXPECT_EQ(capture.withoutTimes(),
+    EXPECT_EQ(capture.blanked({{"elapsed", "N"}, {"passed", "N"}, {"difficulty", "D"}}),
               (std::vector<std::string>{"\nconventional searching failed", "\nfailed to solve 0 itterations",
                                         "\ntime elapsed N miliseconds", "\n progress 0 - 2",
                                         "\n Solution Found, depth 3", "\n progress 1 - 2",
