@@ -1,8 +1,9 @@
 // Reading, reflowing and packaging the licence texts.
 #include "LicenseList.h"
 
+#include "engine/io/FileIO.h"
+
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -61,17 +62,6 @@ std::string collapseSpaces(const std::string& line) {
 
 const size_t shortLine = 40;
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
 } // namespace
 
 std::string reflowLicenseText(const std::string& text) {
@@ -114,8 +104,9 @@ std::string reflowLicenseText(const std::string& text) {
 
 bool readLicenseList(const std::string& listPath, std::vector<LicenseEntry>& entries, std::string& error) {
     std::string list;
-    if (!readFile(listPath, list)) {
-        error = listPath + ": cannot be read";
+    std::string reason;
+    if (!engine::readWholeFile(listPath, list, reason)) {
+        error = listPath + ": cannot be read: " + reason;
         return false;
     }
     size_t slash = listPath.rfind('/');
@@ -145,8 +136,8 @@ bool readLicenseList(const std::string& listPath, std::vector<LicenseEntry>& ent
         }
         std::string text;
         std::string path = file[0] == '/' ? file : folder + file;
-        if (!readFile(path, text)) {
-            error = where + "cannot read " + path;
+        if (!engine::readWholeFile(path, text, reason)) {
+            error = where + "cannot read " + path + ": " + reason;
             return false;
         }
         entry.text = reflowLicenseText(text);
