@@ -164,15 +164,15 @@ private:
             }
             const int line = _queue[head++];
             _inQueue[line] = 0;
-            const GridLine& spec = _lines[line];
-            Mask* first = cells.data() + spec.start;
+            const GridLine& gridLine = _lines[line];
+            Mask* first = cells.data() + gridLine.start;
             Mask* before = _buffer.data();
-            for (int i = 0; i < spec.length; ++i) {
-                before[i] = first[i * spec.stride];
+            for (int i = 0; i < gridLine.length; ++i) {
+                before[i] = first[i * gridLine.stride];
             }
             ++_lineSolves;
-            const LineStatus status = _lineSolver.solve(spec.runs.data(), static_cast<int>(spec.runs.size()),
-                                                        first, spec.length, spec.stride);
+            const LineStatus status = _lineSolver.solve(gridLine.runs.data(), static_cast<int>(gridLine.runs.size()),
+                                                        first, gridLine.length, gridLine.stride);
             if (status == LineStatus::Contradiction) {
                 for (size_t rest = head; rest < _queue.size(); ++rest) {
                     _inQueue[_queue[rest]] = 0;
@@ -182,8 +182,8 @@ private:
             }
             if (status == LineStatus::Changed) {
                 const bool isRow = line < _rows;
-                for (int i = 0; i < spec.length; ++i) {
-                    if (first[i * spec.stride] != before[i]) {
+                for (int i = 0; i < gridLine.length; ++i) {
+                    if (first[i * gridLine.stride] != before[i]) {
                         enqueue(isRow ? _rows + i : i);
                     }
                 }

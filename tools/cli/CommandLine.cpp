@@ -26,28 +26,28 @@ bool Arguments::parse(const std::vector<std::string>& args, const std::vector<Op
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& candidate : specs) {
             if (candidate.name == name || (!candidate.alias.empty() && candidate.alias == name)) {
-                spec = &candidate;
+                option = &candidate;
             }
         }
-        if (!spec) {
+        if (!option) {
             error = "unknown option " + name;
             return false;
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string::npos) {
-                error = spec->name + " takes no value";
+                error = option->name + " takes no value";
                 return false;
             }
-            _values[spec->name] = "";
+            _values[option->name] = "";
         } else if (equals != std::string::npos) {
-            _values[spec->name] = arg.substr(equals + 1);
+            _values[option->name] = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
-            _values[spec->name] = args[++i];
+            _values[option->name] = args[++i];
         } else {
-            error = spec->name + " needs a value";
+            error = option->name + " needs a value";
             return false;
         }
     }
