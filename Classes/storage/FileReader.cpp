@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 using engine::FileUtils;
 using engine::UserDefault;
@@ -34,6 +36,57 @@ const Value* indexEntry(const ValueMap& index, int identifier) {
     return found == index.end() ? nullptr : &found->second;
 }
 
+// The whole contents of the file at `path`; false when it cannot be opened or read.
+bool readBytes(const std::string& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Keeps the damaged file at `path` beside it under the first free name of `path` + ".damaged",
+// ".damaged.1", ".damaged.2", ... so that no earlier copy is ever replaced; a copy already holding the
+// same bytes (the same damage read again) is taken as kept. The name of the copy, "" when none could be
+// kept.
+std::string keepDamagedCopy(const std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string damaged;
+    if (!readBytes(path, damaged))
+        return {};
+    for (int number = 0;; ++number) {
+        const std::string copy = path + ".damaged" + (number == 0 ? "" : "." + std::to_string(number));
+        if (!files->isFileExist(copy))
+            return files->copyFile(path, copy) ? copy : std::string();
+        std::string kept;
+        if (readBytes(copy, kept) && kept == damaged)
+            return copy;
+    }
+}
+
+// The dictionary in the writable file `name`. A file that exists but cannot be read is kept aside
+// (keepDamagedCopy) and the shipped file of the same name is read in its place, so that a save built
+// on the result keeps everything the shipment holds; `damaged` tells the caller it happened.
+ValueMap readDataFolderFile(const std::string& name, bool& damaged) {
+    damaged = false;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->writableFilePath(name);
+    if (path.empty() || !files->isFileExist(path))
+        return {};
+    ValueMap dictionary;
+    std::string reason;
+    if (engine::plist::loadDictionary(path, dictionary, reason))
+        return dictionary;
+    damaged = true;
+    const std::string keptAs = keepDamagedCopy(path);
+    ValueMap shipped = bundleValueMap(name);
+    engine::log("\nreadFile: %s cannot be read (%s); %s%s; %s", path.c_str(), reason.c_str(),
+                keptAs.empty() ? "no copy could be kept" : "kept a copy as ", keptAs.c_str(),
+                shipped.empty() ? "there is no shipped copy, so it reads as empty"
+                                : "the shipped copy is used in its place until the next save");
+    return shipped;
+}
+
 // The pack that `index` lists under `identifier`.
 PuzzlePack packFromIndex(const ValueMap& index, int identifier) {
     const Value* entry = indexEntry(index, identifier);
@@ -53,22 +106,8 @@ bool writeDictionary(ValueMap&& dictionary, const std::string& name) {
 } // namespace
 
 ValueMap readFile(const std::string& name) {
-    FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->writableFilePath(name);
-    if (path.empty() || !files->isFileExist(path))
-        return {};
-    ValueMap dictionary;
-    std::string reason;
-    if (engine::plist::loadDictionary(path, dictionary, reason))
-        return dictionary;
-    const std::string keptAs = path + ".damaged";
-    if (files->copyFile(path, keptAs))
-        engine::log("\nreadFile: %s cannot be read (%s); kept a copy as %s", path.c_str(), reason.c_str(),
-                    keptAs.c_str());
-    else
-        engine::log("\nreadFile: %s cannot be read (%s), and no copy could be kept", path.c_str(),
-                    reason.c_str());
-    return {};
+    bool damaged = false;
+    return readDataFolderFile(name, damaged);
 }
 
 bool writeToFile(const ValueMap& dictionary, const std::string& name) {
@@ -139,11 +178,15 @@ std::vector<PuzzlePack> FileReader::getAllPacks() {
 }
 
 bool FileReader::savePack(const PuzzlePack& pack) {
-    const ValueMap index = getLevelsValueMap();
+    bool indexDamaged = false;
+    const ValueMap index = readDataFolderFile(kIndexFile, indexDamaged);
     const Value* entry = indexEntry(index, pack.identifier);
     std::string fileName;
     if (entry && entry->isString()) {
         fileName = entry->asString();
+        // The index read in place of a damaged one replaces it, so that the packs it lists stay listed.
+        if (indexDamaged)
+            writeToFile(index, kIndexFile);
     } else {
         createPackFileForIdentifier(pack.identifier);
         fileName = fileNameForPackIdentifier(pack.identifier);

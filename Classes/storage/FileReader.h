@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-// The dictionary in the writable file `name`; empty when the file is missing or unreadable. A file that
-// exists but cannot be read is logged and copied to `name` + ".damaged" before anything replaces it.
+// The dictionary in the writable file `name`; empty when the file is missing. A file that exists but
+// cannot be read is logged, copied to `name` + ".damaged" (".damaged.1", ".damaged.2", ... when earlier
+// copies are there; they are never replaced) before anything replaces it, and the shipped file of the
+// same name is read in its place (empty when there is none), so the next save keeps the shipped content.
 engine::ValueMap readFile(const std::string& name);
 // Replaces the writable file `name` atomically; false (logged with the reason) when it failed, in which
 // case the old file is left as it was.
@@ -38,8 +40,8 @@ public:
     static PuzzlePack getPackForId(int identifier);
     // Every pack listed in the installed index, in the index's order.
     static std::vector<PuzzlePack> getAllPacks();
-    // Writes the pack to its file, adding it to the index first when it is not listed. False (and
-    // logged) when the pack file could not be written.
+    // Writes the pack to its file, adding it to the index first when it is not listed; a damaged index is
+    // replaced by the one read in its place. False (and logged) when the pack file could not be written.
     static bool savePack(const PuzzlePack& pack);
     // Replaces the puzzle of the same order in its pack (or adds it) and writes the pack.
     static bool saveLevel(const LevelParameters& puzzle);

@@ -353,6 +353,44 @@ TEST_F(DatasourceTest, EmptyCallbacksAreNeverCalled) {
     EXPECT_TRUE(drainDispatcher());
 }
 
+TEST_F(DatasourceTest, DamagedPackFileKeepsEveryShippedPuzzleThroughTheNextSave) {
+    writeResource("pack_2.plist", PuzzlePackParser::toValueMap(makePack(2, 3)));
+    writeDataText("pack_2.plist", "<?xml version=\"1.0\"?><plist><dict><key>puzzles</key");
+    std::vector<int> levels;
+    source.getLevelsForPack(2, [&](std::vector<LevelParameters> p) { levels = identifiers(p); });
+    ASSERT_TRUE(pumpFramesUntil([&] { return !levels.empty(); }));
+    EXPECT_EQ(levels, (std::vector<int>{201, 202, 203}));
+
+    LevelParameters playing = makePuzzle(202, 2, 2);
+    playing.progressData[1][1] = 2;
+    playing.progressTime = 12.0;
+    std::optional<bool> saved;
+    source.saveOngoingLevel(playing, nullptr);
+    source.saveLevel(playing, [&saved](bool ok) { saved = ok; });
+    ASSERT_TRUE(pumpFramesUntil([&] { return saved.has_value(); }));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(dataExists("pack_2.plist.damaged"));
+    const PuzzlePack onDisk = PuzzlePackParser::createFromMap(readData("pack_2.plist"));
+    EXPECT_EQ(identifiers(onDisk.puzzles), (std::vector<int>{201, 202, 203}));
+    EXPECT_TRUE(onDisk.puzzles[1].identical(playing));
+    EXPECT_EQ(FileReader::getOngoingID(), 202);
+}
+
+TEST_F(DatasourceTest, DamagedIndexKeepsEveryShippedPackThroughTheNextSave) {
+    writeResource("LevelPacks.plist",
+                  {{"1", "pack_1.plist"}, {"2", "pack_2.plist"}, {"5", "pack_5.plist"}, {"Version", 1.0}});
+    writeDataText("LevelPacks.plist", "not a property list");
+    EXPECT_EQ(identifiers(load(source)), (std::vector<int>{1, 2, 5}));
+    std::optional<bool> saved;
+    source.saveLevel(makePuzzle(501, 5, 1), [&saved](bool ok) { saved = ok; });
+    ASSERT_TRUE(pumpFramesUntil([&] { return saved.has_value(); }));
+    EXPECT_TRUE(*saved);
+    EXPECT_EQ(readDataText("LevelPacks.plist.damaged"), "not a property list");
+    EXPECT_EQ(readData("LevelPacks.plist"), bundleValueMap("LevelPacks.plist"));
+    FileLevelDatasource reloaded;
+    EXPECT_EQ(identifiers(load(reloaded)), (std::vector<int>{1, 2, 5}));
+}
+
 TEST(AddOrReplace, PacksByIdentifierPuzzlesByOrder) {
     std::vector<PuzzlePack> packs = {makePack(1, 0), makePack(2, 0)};
     PuzzlePack second = makePack(2, 1);

@@ -173,6 +173,87 @@ TEST_F(FileReaderTest, DamagedPackFileIsKeptBesideBeforeItIsReplaced) {
     EXPECT_EQ(readData("LevelPacks.plist").count("-1"), 0u);
 }
 
+TEST_F(FileReaderTest, DamagedPackFallsBackToTheShippedCopyAndTheSaveKeepsEveryPuzzle) {
+    ship({makePack(3, 4)}, Value(1.0));
+    PuzzlePack played = makePack(3, 4);
+    played.puzzles[0].completed = true;
+    install({played});
+    const std::string damage = "<?xml version=\"1.0\"?><plist><dict><key>puzzles</key";
+    writeDataText("pack_3.plist", damage);
+
+    ::testing::internal::CaptureStdout();
+    const PuzzlePack read = FileReader::getPackForId(3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(log, ::testing::HasSubstr("kept a copy as " + dataPath("pack_3.plist.damaged")));
+    EXPECT_THAT(log, ::testing::HasSubstr("the shipped copy is used in its place"));
+    EXPECT_EQ(read.identifier, 3);
+    ASSERT_EQ(read.puzzles.size(), 4u);
+    EXPECT_FALSE(read.puzzles[0].completed) << "the damaged file's progress is not readable";
+
+    LevelParameters solved = makePuzzle(302, 3, 2);
+    solved.completed = true;
+    EXPECT_TRUE(FileReader::saveLevel(solved));
+    EXPECT_EQ(readDataText("pack_3.plist.damaged"), damage);
+    EXPECT_FALSE(dataExists("pack_3.plist.damaged.1")) << "the same damage read twice is kept once";
+    const PuzzlePack rewritten = PuzzlePackParser::createFromMap(readData("pack_3.plist"));
+    ASSERT_EQ(rewritten.puzzles.size(), 4u) << "every shipped puzzle stays in the pack";
+    EXPECT_TRUE(rewritten.puzzles[1].identical(solved));
+    for (std::size_t i : {0u, 2u, 3u})
+        EXPECT_TRUE(rewritten.puzzles[i].identical(makePack(3, 4).puzzles[i])) << i;
+    EXPECT_EQ(readData("LevelPacks.plist").size(), 1u) << "the healthy index is left alone";
+}
+
+TEST_F(FileReaderTest, DamagedIndexFallsBackToTheShippedIndexAndTheSaveKeepsEveryPack) {
+    // A save of a listed pack and of a pack the index does not list yet.
+    const int savedPacks[] = {2, 9};
+    for (int saved : savedPacks) {
+        SCOPED_TRACE(saved);
+        ship({makePack(1, 2), makePack(2, 3), makePack(5, 1)}, Value(1.0));
+        PuzzlePack progress = makePack(1, 2);
+        progress.puzzles[1].completed = true;
+        install({progress, makePack(2, 3), makePack(5, 1)});
+        writeDataText("LevelPacks.plist", "<?xml version=\"1.0\"?><plist><dict><key>1</ke");
+
+        ::testing::internal::CaptureStdout();
+        const std::vector<PuzzlePack> all = FileReader::getAllPacks();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(log, ::testing::HasSubstr("LevelPacks.plist.damaged"));
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_TRUE(all[0].puzzles[1].completed) << "the packs themselves are read from the data folder";
+
+        EXPECT_TRUE(FileReader::savePack(makePack(saved, 2)));
+        ValueMap expected = bundleValueMap("LevelPacks.plist");
+        expected[std::to_string(saved)] = fileNameForPackIdentifier(saved);
+        EXPECT_EQ(readData("LevelPacks.plist"), expected);
+        EXPECT_EQ(FileReader::getAllPacks().size(), saved == 9 ? 4u : 3u);
+        EXPECT_EQ(FileReader::getPackForId(saved).puzzles.size(), 2u);
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+TEST_F(FileReaderTest, DamagedCopiesAreNeverReplaced) {
+    ship({makePack(4, 2)}, Value(1.0));
+    install({makePack(4, 2)});
+    writeDataText("pack_4.plist.damaged", "an older damage");
+    writeDataText("pack_4.plist", "first damage");
+    FileReader::getPackForId(4);
+    FileReader::getPackForId(4);
+    EXPECT_EQ(readDataText("pack_4.plist.damaged"), "an older damage");
+    EXPECT_EQ(readDataText("pack_4.plist.damaged.1"), "first damage");
+    EXPECT_FALSE(dataExists("pack_4.plist.damaged.2"));
+
+    ASSERT_TRUE(FileReader::saveLevel(makePuzzle(401, 4, 1)));
+    EXPECT_EQ(FileReader::getPackForId(4).puzzles.size(), 2u);
+    EXPECT_FALSE(dataExists("pack_4.plist.damaged.2")) << "a healthy file is never copied aside";
+
+    writeDataText("pack_4.plist", "second damage");
+    FileReader::getPackForId(4);
+    EXPECT_EQ(readDataText("pack_4.plist.damaged"), "an older damage");
+    EXPECT_EQ(readDataText("pack_4.plist.damaged.1"), "first damage");
+    EXPECT_EQ(readDataText("pack_4.plist.damaged.2"), "second damage");
+}
+
 TEST_F(FileReaderTest, EmptyPackFileIsNotTakenForDamage) {
     writeData("LevelPacks.plist", {{"2", "pack_2.plist"}});
     writeData("pack_2.plist", {});
