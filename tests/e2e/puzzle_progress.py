@@ -291,7 +291,8 @@ def main():
         finally:
             os.chmod(locked, 0o755)
 
-    # A pack file damaged on disk: kept aside as ".damaged", and the puzzle still plays.
+    # A pack file damaged on disk: kept aside as ".damaged", the puzzle still plays from the shipped copy,
+    # and its save keeps every shipped puzzle of the pack.
     damaged = os.path.join(work, "damaged")
     shutil.copytree(data, damaged)
     with open(os.path.join(damaged, "pack_2.plist"), "w") as f:
@@ -300,6 +301,12 @@ def main():
         "damaged", work)
     check(os.path.isfile(os.path.join(damaged, "pack_2.plist.damaged")), "damaged pack: a copy is kept")
     check(os.path.isfile(os.path.join(work, "damaged.png")), "damaged pack: the puzzle was on screen")
+    with open(os.path.join(os.path.dirname(os.path.abspath(options.binary)), "Resources", "pack_2.plist"), "rb") as f:
+        shipped_ids = sorted(p["puzzleIdentifier"] for p in plistlib.load(f)["puzzles"])
+    with open(os.path.join(damaged, "pack_2.plist"), "rb") as f:
+        saved_ids = sorted(p["puzzleIdentifier"] for p in plistlib.load(f)["puzzles"])
+    check(saved_ids == shipped_ids, "damaged pack: the saved pack keeps every shipped puzzle: %r" % saved_ids)
+    check(installed_puzzle(damaged)["progress_data"][0][3] == 2, "damaged pack: the painted cell was saved")
 
     # SIGTERM while playing: a clean end, with the board saved.
     term = os.path.join(work, "term")
