@@ -131,23 +131,21 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    if (!node)
-        return;
-    std::vector<Node*> nodes;
-    collectTree(node, recursive, nodes);
-    for (EventListener* l : _listeners)
-        if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end())
-            l->_paused = true;
+    setPausedForTarget(node, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, false);
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
     if (!node)
         return;
     std::vector<Node*> nodes;
     collectTree(node, recursive, nodes);
     for (EventListener* l : _listeners)
         if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) != nodes.end())
-            l->_paused = false;
+            l->_paused = paused;
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {

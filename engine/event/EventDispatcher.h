@@ -84,6 +84,7 @@ public:
 
 private:
     bool acceptListener(EventListener* listener) const;
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
     void addListener(EventListener* listener);
     std::vector<EventListener*> sortedListeners(int type, const std::string* customName) const;
     // Each node's position in the running scene's draw order, kept until the scene graph changes.

@@ -17,40 +17,25 @@ Scale9Sprite* Scale9Sprite::create(const std::string& fileName) {
     return create(fileName, Rect::ZERO);
 }
 
+Scale9Sprite* Scale9Sprite::withInsets(Scale9Sprite* sprite, bool initialised, const Rect& capInsets) {
+    if (initialised && !capInsets.equals(Rect::ZERO))
+        sprite->setCapInsets(capInsets);
+    return autoreleaseOrDelete(sprite, initialised);
+}
+
 Scale9Sprite* Scale9Sprite::create(const std::string& fileName, const Rect& capInsets) {
     auto* s = new Scale9Sprite();
-    if (!s->initWithFile(fileName)) {
-        delete s;
-        return nullptr;
-    }
-    if (!capInsets.equals(Rect::ZERO))
-        s->setCapInsets(capInsets);
-    s->autorelease();
-    return s;
+    return withInsets(s, s->initWithFile(fileName), capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     auto* s = new Scale9Sprite();
-    if (!s->initWithSpriteFrame(frame)) {
-        delete s;
-        return nullptr;
-    }
-    if (!capInsets.equals(Rect::ZERO))
-        s->setCapInsets(capInsets);
-    s->autorelease();
-    return s;
+    return withInsets(s, s->initWithSpriteFrame(frame), capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets) {
     auto* s = new Scale9Sprite();
-    if (!s->initWithSpriteFrameName(frameName)) {
-        delete s;
-        return nullptr;
-    }
-    if (!capInsets.equals(Rect::ZERO))
-        s->setCapInsets(capInsets);
-    s->autorelease();
-    return s;
+    return withInsets(s, s->initWithSpriteFrameName(frameName), capInsets);
 }
 
 Size Scale9Sprite::getOriginalSize() const {

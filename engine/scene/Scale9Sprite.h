@@ -48,6 +48,8 @@ protected:
     Scale9Sprite() = default;
 
 private:
+    // Applies the insets to an initialised sprite and autoreleases it, or deletes one that failed.
+    static Scale9Sprite* withInsets(Scale9Sprite* sprite, bool initialised, const Rect& capInsets);
     void clampInsets();
 
     float _left = 0, _right = 0, _top = 0, _bottom = 0;
