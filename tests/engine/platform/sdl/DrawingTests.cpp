@@ -1,6 +1,6 @@
 // Screenshot tests on the software renderer: sprites, nine-slices, gradients, clipping, sheets, render
 // textures.
-#include "SDLTestSupport.h"
+#include "PlatformTestSupport.h"
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"

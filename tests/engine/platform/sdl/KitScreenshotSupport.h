@@ -2,7 +2,7 @@
 // scene drawn into a picture kept under <build>/test-output/kit/ and read back.
 #pragma once
 
-#include "SDLTestSupport.h"
+#include "PlatformTestSupport.h"
 
 #include "themes/Themes.h"
 

@@ -1,5 +1,5 @@
 // The offscreen renderer shared by the SDL tests and the fixture writers.
-#include "SDLTestSupport.h"
+#include "PlatformTestSupport.h"
 
 #include "engine/core/Director.h"
 #include "engine/io/FileUtils.h"
