@@ -26,22 +26,29 @@ PacksMigration::~PacksMigration() {
     printTime("PacksMigration::~PacksMigration()");
 }
 
-bool PacksMigration::migrate(std::vector<PuzzlePack> shippedPacks, std::vector<PuzzlePack> installedPacks,
-                             std::vector<PuzzlePack>& result) {
+template <typename Record, typename Announce>
+bool PacksMigration::mergeLists(const std::vector<Record>& shipped, const std::vector<Record>& installed,
+                                std::vector<Record>& result, Announce announce) {
     bool changed = false;
-    for (const PuzzlePack& shipped : shippedPacks) {
-        engine::log("\n packfrom %d", shipped.identifier);
-        auto installed = std::find(installedPacks.begin(), installedPacks.end(), shipped);
-        if (installed == installedPacks.end()) {
-            result.push_back(shipped);
+    for (const Record& record : shipped) {
+        announce(record);
+        auto found = std::find(installed.begin(), installed.end(), record);
+        if (found == installed.end()) {
+            result.push_back(record);
             changed = true;
             continue;
         }
-        PuzzlePack merged = *installed;
-        changed = migrate(shipped, merged) || changed;
+        Record merged = *found;
+        changed = migrate(record, merged) || changed;
         result.push_back(std::move(merged));
     }
-    return changed || dropsSome(installedPacks, shippedPacks);
+    return changed || dropsSome(installed, shipped);
+}
+
+bool PacksMigration::migrate(std::vector<PuzzlePack> shippedPacks, std::vector<PuzzlePack> installedPacks,
+                             std::vector<PuzzlePack>& result) {
+    return mergeLists(shippedPacks, installedPacks, result,
+                      [](const PuzzlePack& pack) { engine::log("\n packfrom %d", pack.identifier); });
 }
 
 bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installedPack) {
@@ -66,19 +73,7 @@ bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installe
 bool PacksMigration::migrate(std::vector<LevelParameters> shippedPuzzles,
                              std::vector<LevelParameters> installedPuzzles,
                              std::vector<LevelParameters>& result) {
-    bool changed = false;
-    for (const LevelParameters& shipped : shippedPuzzles) {
-        auto installed = std::find(installedPuzzles.begin(), installedPuzzles.end(), shipped);
-        if (installed == installedPuzzles.end()) {
-            result.push_back(shipped);
-            changed = true;
-            continue;
-        }
-        LevelParameters merged = *installed;
-        changed = migrate(shipped, merged) || changed;
-        result.push_back(std::move(merged));
-    }
-    return changed || dropsSome(installedPuzzles, shippedPuzzles);
+    return mergeLists(shippedPuzzles, installedPuzzles, result, [](const LevelParameters&) {});
 }
 
 bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle) {

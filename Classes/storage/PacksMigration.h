@@ -23,4 +23,10 @@ public:
                  std::vector<LevelParameters>& result);
     // Takes the shipped texts and numbers; a changed picture or palette also resets the player's progress.
     bool migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle);
+
+private:
+    // The list merge both list overloads share; `announce` runs for each shipped record first.
+    template <typename Record, typename Announce>
+    bool mergeLists(const std::vector<Record>& shipped, const std::vector<Record>& installed,
+                    std::vector<Record>& result, Announce announce);
 };
