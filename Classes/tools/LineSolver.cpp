@@ -161,9 +161,67 @@ template <int words> void reverseWide(Word* out, const Word* in, int width) {
     shiftDown<words>(out, out, words * 64 - width);
 }
 
+// The decided cells at one end of a line, read from that end (`stride` may be negative): `cut` is
+// how many of them lie up to and including the last empty one, `used` how many runs those hold, taken
+// from `runs` in the direction `runStep`. When every cell is decided the cut is the whole line. False
+// when the decided cells cannot be the first runs read from that end.
+bool readDecidedEnd(const LineRun* runs, int runCount, std::ptrdiff_t runStep, const CellMask* cells,
+                    int length, std::ptrdiff_t stride, int& cut, int& used) {
+    cut = 0;
+    used = 0;
+    int closed = 0;
+    int slot = 0;
+    int count = 0;
+    const auto close = [&]() {
+        if (count == 0)
+            return true;
+        if (closed == runCount || !(runs[closed * runStep] == LineRun{count, slot}))
+            return false;
+        ++closed;
+        count = 0;
+        return true;
+    };
+    for (int i = 0; i < length; ++i) {
+        const CellMask mask = cells[i * stride];
+        if (mask == 0 || (mask & (mask - 1)) != 0)
+            return true;
+        const int value = __builtin_ctzll(mask);
+        if (value != slot && !close())
+            return false;
+        slot = value;
+        if (value == 0) {
+            cut = i + 1;
+            used = closed;
+        } else {
+            ++count;
+        }
+    }
+    if (!close() || closed != runCount)
+        return false;
+    cut = length;
+    used = closed;
+    return true;
+}
+
 } // namespace
 
+// Decided cells at either end that end in an empty cell hold their runs whatever the rest does, so
+// only the cells between them and the runs left over are solved.
 LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride) {
+    if (!validInput(runs, runCount, cells, length))
+        return LineStatus::Contradiction;
+    int first = 0;
+    int firstRuns = 0;
+    int last = 0;
+    int lastRuns = 0;
+    if (!trim(runs, runCount, cells, length, stride, first, firstRuns, last, lastRuns))
+        return LineStatus::Contradiction;
+    if (first == length)
+        return LineStatus::Unchanged;
+    runs += firstRuns;
+    runCount -= firstRuns + lastRuns;
+    cells += static_cast<std::ptrdiff_t>(first) * stride;
+    length -= first + last;
     if (!validInput(runs, runCount, cells, length))
         return LineStatus::Contradiction;
     if (length <= SHORT_LINE) {
@@ -189,11 +247,38 @@ LineStatus LineSolver::solve(const std::vector<LineRun>& runs, std::vector<CellM
 bool LineSolver::fits(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride) {
     if (!validInput(runs, runCount, cells, length))
         return false;
+    int first = 0;
+    int firstRuns = 0;
+    int last = 0;
+    int lastRuns = 0;
+    if (!trim(runs, runCount, cells, length, stride, first, firstRuns, last, lastRuns))
+        return false;
+    if (first == length)
+        return true;
+    runs += firstRuns;
+    runCount -= firstRuns + lastRuns;
+    cells += static_cast<std::ptrdiff_t>(first) * stride;
+    length -= first + last;
+    if (!validInput(runs, runCount, cells, length))
+        return false;
     if (length <= SHORT_LINE)
         return forwardShort(runs, runCount, cells, length, stride);
     if (length <= WIDE_LINE)
         return forwardWide(runs, runCount, cells, length, stride);
     return prepare(runs, runCount, cells, length, stride);
+}
+
+bool LineSolver::trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
+                      int& first, int& firstRuns, int& last, int& lastRuns) {
+    last = 0;
+    lastRuns = 0;
+    if (!readDecidedEnd(runs, runCount, 1, cells, length, stride, first, firstRuns))
+        return false;
+    if (first == length)
+        return true;
+    const std::ptrdiff_t step = stride;
+    return readDecidedEnd(runs + runCount - 1, runCount - firstRuns, -1, cells + (length - 1) * step,
+                          length - first, -step, last, lastRuns);
 }
 
 // Forward rows of a line read in the given direction: for j runs placed, bit i of ends-empty says

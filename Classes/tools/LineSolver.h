@@ -30,8 +30,10 @@ enum class LineStatus {
 };
 
 // Solves one line at a time in O(length + runs × slack) steps, where slack is the number of cells the
-// line has beyond the shortest arrangement of its runs; a line of up to SHORT_LINE cells is solved with
-// one machine word per table row, in O(length + runs × log(run length)) word operations. After a call that
+// line has beyond the shortest arrangement of its runs. Decided cells at either end of the line, up to
+// an empty one, are read off as the runs they hold, and only the cells between are solved; when those
+// are at most SHORT_LINE cells they are solved with one machine word per table row, in
+// O(length + runs × log(run length)) word operations. After a call that
 // does not fail, every cell holds exactly the values that some arrangement fitting the previous masks gives
 // it: what all arrangements agree on is decided, and nothing else. The object keeps its working memory
 // between calls (it only grows), so reuse one per thread; it is not safe to share one between threads.
@@ -52,6 +54,11 @@ public:
     bool fits(const std::vector<LineRun>& runs, const std::vector<CellMask>& cells);
 
 private:
+    // The decided cells at the start and at the end of the line that end in an empty cell (none, or
+    // the whole line when every cell is decided), and the runs they hold; false when they cannot hold
+    // the first or last runs.
+    static bool trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
+                     int& first, int& firstRuns, int& last, int& lastRuns);
     // The word-parallel tables of a short line: bit i of row j stands for the prefix [0, i).
     bool forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
     LineStatus solveShort(CellMask* cells, int stride);

@@ -114,6 +114,37 @@ TEST(LineSolverTest, HandWorkedLines) {
          {any | C, any | C, any | C, any | C, any | C, any | C},
          LineStatus::Changed,
          {A, B, B, C, E, C}},
+        {"decided ends hold the outer runs",
+         {{1, 1}, {2, 1}, {1, 1}},
+         {A, E, E | A, E | A, E | A, E, A},
+         LineStatus::Changed,
+         {A, E, E | A, A, E | A, E, A}},
+        {"decided start is not the first run",
+         {{2, 1}},
+         {A, E, E | A, E | A},
+         LineStatus::Contradiction,
+         {A, E, E | A, E | A}},
+        {"decided end is not the last run",
+         {{1, 1}, {1, 2}},
+         {any, any, E, A},
+         LineStatus::Contradiction,
+         {any, any, E, A}},
+        {"decided colours touch before the rest",
+         {{1, 1}, {1, 2}, {2, 1}},
+         {A, B, E, any, any, any},
+         LineStatus::Changed,
+         {A, B, E, E | A, A, E | A}},
+        {"every cell decided and fitting",
+         {{1, 1}, {1, 2}},
+         {E, A, B, E},
+         LineStatus::Unchanged,
+         {E, A, B, E}},
+        {"every cell decided, a run missing",
+         {{1, 1}, {1, 1}},
+         {A, E, E, E},
+         LineStatus::Contradiction,
+         {A, E, E, E}},
+        {"every cell decided, a run too many", {{1, 1}}, {A, E, B}, LineStatus::Contradiction, {A, E, B}},
     };
     LineSolver solver;
     for (const LineCase& c : cases) {
@@ -231,9 +262,27 @@ RandomLine randomLine(std::mt19937& random, int length, int slots, int maxRuns) 
     return line;
 }
 
+// Cells that may be empty or hold a colour no run of the test lines has: padding that the solver
+// cannot drop as decided, and that every fitting arrangement leaves empty.
+constexpr CellMask PADDING = E | colourSlotBit(MAX_COLOUR_SLOT);
+
+// The padded line's answer must be the plain line's answer followed by empty padding; the padding
+// always changes unless nothing fits, and a contradiction leaves the masks alone.
+void expectPaddedAgrees(const std::vector<CellMask>& plainCells, LineStatus plainStatus,
+                        const std::vector<CellMask>& paddedCells, LineStatus paddedStatus, int trial) {
+    const std::size_t length = plainCells.size();
+    ASSERT_EQ(paddedStatus, plainStatus == LineStatus::Contradiction ? plainStatus : LineStatus::Changed)
+        << "trial " << trial;
+    ASSERT_EQ(plainCells, std::vector<CellMask>(paddedCells.begin(), paddedCells.begin() + length))
+        << "trial " << trial;
+    const CellMask padding = plainStatus == LineStatus::Contradiction ? PADDING : E;
+    for (std::size_t i = length; i < paddedCells.size(); ++i)
+        ASSERT_EQ(paddedCells[i], padding) << "trial " << trial << ", cell " << i;
+}
+
 TEST(LineSolverTest, ShortAndLongLinesAgree) {
-    // Lines up to SHORT_LINE cells use machine words; the same line followed by 64 cells known to be
-    // empty is long and uses the tables, and must give the same answer for its first cells.
+    // Lines up to SHORT_LINE cells use machine words; the same line followed by 64 padding cells is
+    // long and uses the tables, and must give the same answer for its first cells.
     std::mt19937 random(31337);
     LineSolver solver;
     int fitting = 0;
@@ -244,12 +293,10 @@ TEST(LineSolverTest, ShortAndLongLinesAgree) {
             randomLine(random, length, std::uniform_int_distribution<int>(1, 6)(random), 20);
         std::vector<CellMask> shortCells = line.cells;
         std::vector<CellMask> longCells = line.cells;
-        longCells.resize(line.cells.size() + 64, E);
+        longCells.resize(line.cells.size() + 64, PADDING);
         const LineStatus shortStatus = solver.solve(line.runs, shortCells);
         const LineStatus longStatus = solver.solve(line.runs, longCells);
-        ASSERT_EQ(shortStatus, longStatus) << "trial " << trial;
-        ASSERT_EQ(shortCells, std::vector<CellMask>(longCells.begin(), longCells.begin() + length))
-            << "trial " << trial;
+        expectPaddedAgrees(shortCells, shortStatus, longCells, longStatus, trial);
         ASSERT_EQ(solver.fits(line.runs, line.cells), shortStatus != LineStatus::Contradiction)
             << "trial " << trial;
         fitting += shortStatus != LineStatus::Contradiction;
@@ -259,8 +306,8 @@ TEST(LineSolverTest, ShortAndLongLinesAgree) {
 }
 
 TEST(LineSolverTest, WideLinesAgreeWithTheTables) {
-    // Lines up to WIDE_LINE cells use rows of several words; the same line followed by enough cells
-    // known to be empty to pass WIDE_LINE uses the tables of bytes, and must agree on its first cells.
+    // Lines up to WIDE_LINE cells use rows of several words; the same line followed by more than
+    // WIDE_LINE padding cells uses the tables of bytes, and must agree on its first cells.
     std::mt19937 random(4242);
     LineSolver solver;
     int fitting = 0;
@@ -271,12 +318,10 @@ TEST(LineSolverTest, WideLinesAgreeWithTheTables) {
             randomLine(random, length, std::uniform_int_distribution<int>(1, 4)(random), length / 3);
         std::vector<CellMask> wideCells = line.cells;
         std::vector<CellMask> tableCells = line.cells;
-        tableCells.resize(static_cast<std::size_t>(LineSolver::WIDE_LINE) + 1, E);
+        tableCells.resize(line.cells.size() + LineSolver::WIDE_LINE + 1, PADDING);
         const LineStatus wideStatus = solver.solve(line.runs, wideCells);
         const LineStatus tableStatus = solver.solve(line.runs, tableCells);
-        ASSERT_EQ(wideStatus, tableStatus) << "trial " << trial;
-        ASSERT_EQ(wideCells, std::vector<CellMask>(tableCells.begin(), tableCells.begin() + length))
-            << "trial " << trial;
+        expectPaddedAgrees(wideCells, wideStatus, tableCells, tableStatus, trial);
         ASSERT_EQ(solver.fits(line.runs, line.cells), wideStatus != LineStatus::Contradiction)
             << "trial " << trial;
         fitting += wideStatus != LineStatus::Contradiction;
