@@ -27,7 +27,10 @@ struct Picture {
     int size = 0;
     std::vector<char> cells;
 
-    bool at(int r, int c) const { return cells[static_cast<std::size_t>(r * size + c)] != 0; }
+    bool at(int r, int c) const {
+        return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(size) +
+                     static_cast<std::size_t>(c)] != 0;
+    }
 };
 
 // The runs of `length` cells of the picture from (r, c), `dr` and `dc` apart.
@@ -50,6 +53,7 @@ std::vector<LineRun> lineRuns(const Picture& picture, int r, int c, int dr, int 
 std::vector<int> undecidedCells(const Picture& picture) {
     const int n = picture.size;
     std::vector<std::vector<LineRun>> runs;
+    runs.reserve(2 * static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
         runs.push_back(lineRuns(picture, r, 0, 0, 1));
     }
@@ -94,7 +98,8 @@ Picture linePicture(int size, unsigned seed) {
         for (int r = std::max(0, cr - rad); r <= std::min(size - 1, cr + rad); ++r) {
             for (int c = std::max(0, cc - rad); c <= std::min(size - 1, cc + rad); ++c) {
                 if ((r - cr) * (r - cr) + (c - cc) * (c - cc) <= rad * rad) {
-                    picture.cells[static_cast<std::size_t>(r * size + c)] ^= 1;
+                    picture.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(size) +
+                                  static_cast<std::size_t>(c)] ^= 1;
                 }
             }
         }
