@@ -393,172 +393,272 @@ LineStatus LineSolver::solveShort(CellMask* cells, int stride) {
     return changed ? LineStatus::Changed : LineStatus::Unchanged;
 }
 
-// The forward rows of a wide line read in the given direction, as forwardWords does for one word:
-// row j of each table is `words` words at j × words.
+// Wide lines keep each table row relative to where its run may lie: row j covers the prefix lengths
+// base[j] + d for d from 0 to slack + 1, so a row takes as many words as the slack needs, however
+// long the line. The cells are kept in bitsets over the whole line, with words to spare past its end.
 namespace {
 
-template <int words>
-void forwardWideWords(const LineRun* runs, int k, bool reversed, int n, const Word* emptyBits,
-                      const Word* place, Word* endsEmpty, Word* endsRun, Word* scratch) {
-    const auto run = [&](int j) -> const LineRun& { return runs[reversed ? k - 1 - j : j]; };
-    // Positions 0 to n.
-    const int lastWord = n / 64;
-    const Word lastBits = n % 64 == 63 ? ~Word(0) : (Word(1) << (n % 64 + 1)) - 1;
-    const auto clip = [&](Word* row) {
-        row[lastWord] &= lastBits;
-        for (int i = lastWord + 1; i < words; ++i)
+// out = `count` words of `set` from bit `pos` on.
+template <int count> void extract(Word* out, const Word* set, int pos) {
+    const Word* from = set + pos / 64;
+    const int r = pos % 64;
+    if (r == 0) {
+        for (int i = 0; i < count; ++i)
+            out[i] = from[i];
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        out[i] = (from[i] >> r) | (from[i + 1] << (64 - r));
+}
+
+// set |= the `count` words of `row` moved up to bit `pos`.
+template <int count> void orAt(Word* set, const Word* row, int pos) {
+    Word* to = set + pos / 64;
+    const int r = pos % 64;
+    if (r == 0) {
+        for (int i = 0; i < count; ++i)
+            to[i] |= row[i];
+        return;
+    }
+    to[0] |= row[0] << r;
+    for (int i = 1; i < count; ++i)
+        to[i] |= (row[i] << r) | (row[i - 1] >> (64 - r));
+    to[count] |= row[count - 1] >> (64 - r);
+}
+
+// Sets bits [from, to) of `set`.
+void setRange(Word* set, int from, int to) {
+    for (int p = from; p < to;) {
+        const int end = std::min(to, (p / 64 + 1) * 64);
+        const int width = end - p;
+        set[p / 64] |= (width == 64 ? ~Word(0) : (Word(1) << width) - 1) << (p % 64);
+        p = end;
+    }
+}
+
+// The first bit in [from, to) that is clear, or `to`.
+int firstClear(const Word* set, int from, int to) {
+    for (int p = from; p < to; p = (p / 64 + 1) * 64) {
+        const Word clear = ~set[p / 64] >> (p % 64);
+        if (clear != 0)
+            return std::min(to, p + __builtin_ctzll(clear));
+    }
+    return to;
+}
+
+// The last bit in [from, to) that is clear, or from - 1.
+int lastClear(const Word* set, int from, int to) {
+    for (int p = to - 1; p >= from; p = (p / 64) * 64 - 1) {
+        const Word clear = ~set[p / 64] << (63 - p % 64);
+        if (clear != 0)
+            return std::max(from - 1, p - __builtin_clzll(clear));
+    }
+    return from - 1;
+}
+
+// Clears every bit from `width` on.
+template <int words> void keepLow(Word* row, int width) {
+    for (int i = 0; i < words; ++i) {
+        const int low = width - i * 64;
+        if (low <= 0)
             row[i] = 0;
-    };
+        else if (low < 64)
+            row[i] &= (Word(1) << low) - 1;
+    }
+}
+
+// Whether run j (in the order read) needs an empty cell before it.
+bool gapBefore(const LineRun* runs, int k, bool reversed, int j) {
+    const auto slot = [&](int i) { return runs[reversed ? k - 1 - i : i].slot; };
+    return j > 0 && j < k && slot(j - 1) == slot(j);
+}
+
+// base[j] for the line read in the given direction: the earliest end of run j - 1 (0 for j = 0).
+void wideBases(const LineRun* runs, int k, bool reversed, int* base) {
+    base[0] = 0;
+    for (int j = 0; j < k; ++j)
+        base[j + 1] = base[j] + static_cast<int>(gapBefore(runs, k, reversed, j)) +
+                      runs[reversed ? k - 1 - j : j].count;
+}
+
+// The forward rows of a wide line read in the given direction, relative to `base`: for j runs placed,
+// bit d of ends-empty says the prefix [0, base[j] + d) holds them and ends with an empty cell (or is
+// empty), bit d of ends-run that it ends with the last cell of run j - 1. Run j may start at bit d of
+// `place`, relative to its earliest start. Rows are `words` words at j × words.
+template <int words>
+void forwardRelative(const LineRun* runs, int k, bool reversed, const int* base, const Word* emptyBits,
+                     const Word* place, Word* endsEmpty, Word* endsRun) {
+    Word passable[words];
+    Word seed[words] = {1};
+    extract<words>(passable, emptyBits, 0);
     std::fill(endsRun, endsRun + words, Word(0));
-    std::fill(scratch, scratch + words, Word(0));
-    scratch[0] = 1;
-    fillUpWide<words>(endsEmpty, scratch, emptyBits);
+    fillUpWide<words>(endsEmpty, seed, passable);
     shiftUp<words>(endsEmpty, endsEmpty, 1);
     endsEmpty[0] |= 1;
-    clip(endsEmpty);
     for (int j = 0; j < k; ++j) {
-        const bool mayTouch = j == 0 || run(j - 1).slot != run(j).slot;
         const Word* empty = endsEmpty + static_cast<std::ptrdiff_t>(j) * words;
-        const Word* ended = endsRun + static_cast<std::ptrdiff_t>(j) * words;
+        const Word* run = endsRun + static_cast<std::ptrdiff_t>(j) * words;
         const Word* starts = place + static_cast<std::ptrdiff_t>(j) * words;
-        Word* nextRun = endsRun + static_cast<std::ptrdiff_t>(j + 1) * words;
         Word* nextEmpty = endsEmpty + static_cast<std::ptrdiff_t>(j + 1) * words;
-        for (int i = 0; i < words; ++i)
-            scratch[i] = starts[i] & (empty[i] | (mayTouch ? ended[i] : 0));
-        shiftUp<words>(nextRun, scratch, run(j).count);
-        clip(nextRun);
-        fillUpWide<words>(nextEmpty, nextRun, emptyBits);
+        Word* nextRun = endsRun + static_cast<std::ptrdiff_t>(j + 1) * words;
+        // Run j starts base[j] + gap + d: after an empty cell, or right after run j - 1 in another
+        // colour; it then ends at base[j + 1] + d.
+        if (gapBefore(runs, k, reversed, j)) {
+            shiftDown<words>(nextRun, empty, 1);
+            for (int i = 0; i < words; ++i)
+                nextRun[i] &= starts[i];
+        } else {
+            for (int i = 0; i < words; ++i)
+                nextRun[i] = starts[i] & (empty[i] | run[i]);
+        }
+        extract<words>(passable, emptyBits, base[j + 1]);
+        fillUpWide<words>(nextEmpty, nextRun, passable);
         shiftUp<words>(nextEmpty, nextEmpty, 1);
-        clip(nextEmpty);
     }
 }
 
 } // namespace
 
-template <int words>
-bool LineSolver::forwardWideFixed(const LineRun* runs, int runCount, const CellMask* cells, int length,
-                                  int stride) {
-    const int k = runCount;
-    const int n = length;
+template <int words> bool LineSolver::forwardWideFixed() {
+    constexpr int wide = 2 * words;
+    const int k = _runCount;
+    const int slack = _slack;
+    const LineRun* runs = _runs;
     const std::size_t w = static_cast<std::size_t>(words);
-    _runs = runs;
-    _runCount = k;
-    _length = n;
-    _words = words;
-    ensureSize(_masks, static_cast<std::size_t>(n));
-    ensureSize(_wideEmpty, 2 * w);
-    ensureSize(_wideScratch, 2 * w);
-    if (++_stamp == 0) {
-        std::fill(std::begin(_slotStamp), std::end(_slotStamp), 0u);
-        std::fill(std::begin(_coverStamp), std::end(_coverStamp), 0u);
-        _stamp = 1;
-    }
-    ensureSize(_wideAllows, (MAX_COLOUR_SLOT + 1) * w);
-    // One pass over the cells gives the empty ones and where the first run's colour may go (the only
-    // colour of a black-and-white line).
-    const int firstSlot = k > 0 ? runs[0].slot : 0;
-    Word* firstAllows = _wideAllows.data() + static_cast<std::size_t>(firstSlot) * w;
-    std::fill(_wideEmpty.begin(), _wideEmpty.begin() + static_cast<std::ptrdiff_t>(w), Word(0));
-    std::fill(firstAllows, firstAllows + w, Word(0));
-    for (int i = 0; i < n; ++i) {
-        const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
-        _masks[i] = mask;
-        _wideEmpty[static_cast<std::size_t>(i / 64)] |= (mask & EMPTY_CELL_BIT) << (i % 64);
-        firstAllows[i / 64] |= ((mask >> firstSlot) & 1) << (i % 64);
-    }
-    _slotStamp[firstSlot] = _stamp;
+    const std::size_t a = static_cast<std::size_t>(_lineWords);
     ensureSize(_widePlace, 2 * static_cast<std::size_t>(k) * w);
     for (int j = 0; j < k; ++j) {
         const int slot = runs[j].slot;
-        Word* allows = _wideAllows.data() + static_cast<std::size_t>(slot) * w;
+        Word* allows = _wideAllows.data() + static_cast<std::size_t>(slot) * a;
         if (_slotStamp[slot] != _stamp) {
-            std::fill(allows, allows + w, Word(0));
-            for (int i = 0; i < n; ++i)
+            std::fill(allows, allows + a, Word(0));
+            for (int i = 0; i < _length; ++i)
                 allows[i / 64] |= ((_masks[i] >> slot) & 1) << (i % 64);
             _slotStamp[slot] = _stamp;
         }
-        startsOfStretchWide<words>(_widePlace.data() + static_cast<std::size_t>(j) * w, allows, runs[j].count,
-                                   _wideScratch.data());
+        // Run j may start at first + d when cells [first + d, first + d + count) allow its colour.
+        const int count = runs[j].count;
+        const int first = _wideBase[j] + static_cast<int>(gapBefore(runs, k, false, j));
+        Word* place = _widePlace.data() + static_cast<std::size_t>(j) * w;
+        if (count > slack) {
+            // Every window holds [first + slack, first + count); the rest of it reaches back to
+            // first + d or on to first + count + d.
+            std::fill(place, place + words, Word(0));
+            if (firstClear(allows, first + slack, first + count) == first + count) {
+                const int low = lastClear(allows, first, first + slack) + 1 - first;
+                const int high =
+                    std::min(slack, firstClear(allows, first + count, first + count + slack) - first - count);
+                if (low <= high)
+                    setRange(place, low, high + 1);
+            }
+        } else {
+            Word window[wide];
+            Word starts[wide];
+            Word scratch[wide];
+            extract<wide>(window, allows, first);
+            startsOfStretchWide<wide>(starts, window, count, scratch);
+            std::copy(starts, starts + words, place);
+            keepLow<words>(place, slack + 1);
+        }
     }
     ensureSize(_wideEndsEmpty, (static_cast<std::size_t>(k) + 1) * w);
     ensureSize(_wideEndsRun, (static_cast<std::size_t>(k) + 1) * w);
-    forwardWideWords<words>(runs, k, false, n, _wideEmpty.data(), _widePlace.data(), _wideEndsEmpty.data(),
-                            _wideEndsRun.data(), _wideScratch.data());
-    const std::size_t last = static_cast<std::size_t>(k) * w + static_cast<std::size_t>(n / 64);
-    return ((_wideEndsEmpty[last] | _wideEndsRun[last]) >> (n % 64)) & 1;
+    forwardRelative<words>(runs, k, false, _wideBase.data(), _wideEmpty.data(), _widePlace.data(),
+                           _wideEndsEmpty.data(), _wideEndsRun.data());
+    const std::size_t last = static_cast<std::size_t>(k) * w + static_cast<std::size_t>(slack / 64);
+    return ((_wideEndsEmpty[last] | _wideEndsRun[last]) >> (slack % 64)) & 1;
 }
 
 template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int stride) {
+    constexpr int wide = 2 * words;
     const int k = _runCount;
     const int n = _length;
-    const std::size_t w = static_cast<std::size_t>(words);
+    const int slack = _slack;
     const LineRun* runs = _runs;
-    Word* scratch = _wideScratch.data();
-    Word* second = _wideScratch.data() + w;
-    // The backward rows are the forward rows of the line read from its end, mirrored back.
-    // Each slot's cover is cleared the first time one of its runs comes up.
+    const std::size_t w = static_cast<std::size_t>(words);
+    const std::size_t a = static_cast<std::size_t>(_lineWords);
+    // The backward rows are the forward rows of the line read from its end. A start d of run j is the
+    // start slack - d of the mirrored run, so the mirrored starts are the forward ones reversed
+    // over slack + 1 bits.
+    const Word* place = _widePlace.data();
     Word* placeBack = _widePlace.data() + static_cast<std::size_t>(k) * w;
-    ensureSize(_wideCover, (MAX_COLOUR_SLOT + 1) * w);
+    for (int j = 0; j < k; ++j)
+        reverseWide<words>(placeBack + static_cast<std::size_t>(j) * w,
+                           place + static_cast<std::size_t>(k - 1 - j) * w, slack + 1);
+    int* baseBack = _wideBase.data() + k + 1;
+    wideBases(runs, k, true, baseBack);
+    ensureSize(_wideStartsEmpty, (static_cast<std::size_t>(k) + 1) * w);
+    ensureSize(_wideStartsRun, (static_cast<std::size_t>(k) + 1) * w);
+    forwardRelative<words>(runs, k, true, baseBack, _wideEmptyBack.data(), placeBack, _wideStartsEmpty.data(),
+                           _wideStartsRun.data());
+    // Row k - j of the mirrored line is backward row j, with bit d at slack + gap - d: the suffix from
+    // base[j] + d holds runs j onwards and starts with an empty cell, or with the first cell of run j.
+    ensureSize(_wideMirror, (static_cast<std::size_t>(k) + 1) * w * 2);
+    Word* startsEmpty = _wideMirror.data();
+    Word* startsRun = _wideMirror.data() + (static_cast<std::size_t>(k) + 1) * w;
+    for (int j = 0; j <= k; ++j) {
+        const int width = slack + 1 + static_cast<int>(gapBefore(runs, k, false, j));
+        const std::size_t from = static_cast<std::size_t>(k - j) * w;
+        reverseWide<words>(startsEmpty + static_cast<std::size_t>(j) * w, _wideStartsEmpty.data() + from,
+                           width);
+        reverseWide<words>(startsRun + static_cast<std::size_t>(j) * w, _wideStartsRun.data() + from, width);
+    }
+
+    // Cell i may be empty when bit i + 1 of some row j allows it.
+    Word* possible = _wideScratch.data();
+    std::fill(possible, possible + a, Word(0));
+    for (int j = 0; j <= k; ++j) {
+        const std::size_t row = static_cast<std::size_t>(j) * w;
+        Word both[words];
+        for (std::size_t i = 0; i < w; ++i)
+            both[i] = _wideEndsEmpty[row + i] & (startsEmpty[row + i] | startsRun[row + i]);
+        orAt<words>(possible, both, _wideBase[j]);
+    }
+    ensureSize(_result, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        _result[i] = (possible[(i + 1) / 64] >> ((i + 1) % 64)) & 1;
+    // Each slot's cover is cleared the first time one of its runs comes up.
     _lineSlots.clear();
     for (int j = 0; j < k; ++j) {
         const int slot = runs[j].slot;
         if (_coverStamp[slot] != _stamp) {
             _coverStamp[slot] = _stamp;
             _lineSlots.push_back(slot);
-            std::fill(_wideCover.data() + static_cast<std::size_t>(slot) * w,
-                      _wideCover.data() + static_cast<std::size_t>(slot + 1) * w, Word(0));
+            std::fill(_wideCover.data() + static_cast<std::size_t>(slot) * a,
+                      _wideCover.data() + static_cast<std::size_t>(slot + 1) * a, Word(0));
         }
     }
-    // Run j may start at s exactly when the mirrored run may start at n - s - count: the backward
-    // starts are the forward ones mirrored over the cells and moved down by count - 1.
-    for (int j = 0; j < k; ++j) {
-        const LineRun& run = runs[k - 1 - j];
-        Word* back = placeBack + static_cast<std::size_t>(j) * w;
-        reverseWide<words>(back, _widePlace.data() + static_cast<std::size_t>(k - 1 - j) * w, n);
-        shiftDown<words>(back, back, run.count - 1);
-    }
-    Word* emptyBack = _wideEmpty.data() + w;
-    reverseWide<words>(emptyBack, _wideEmpty.data(), n);
-    ensureSize(_wideStartsEmpty, (static_cast<std::size_t>(k) + 1) * w);
-    ensureSize(_wideStartsRun, (static_cast<std::size_t>(k) + 1) * w);
-    forwardWideWords<words>(runs, k, true, n, emptyBack, placeBack, _wideStartsEmpty.data(),
-                            _wideStartsRun.data(), scratch);
-    // Row k - j of the mirrored line, mirrored over the positions 0 to n, is backward row j.
-    ensureSize(_wideMirror, (static_cast<std::size_t>(k) + 1) * w * 2);
-    for (int j = 0; j <= k; ++j) {
-        reverseWide<words>(_wideMirror.data() + static_cast<std::size_t>(k - j) * w,
-                           _wideStartsEmpty.data() + static_cast<std::size_t>(j) * w, n + 1);
-        reverseWide<words>(_wideMirror.data() + (static_cast<std::size_t>(k + 1 + k - j)) * w,
-                           _wideStartsRun.data() + static_cast<std::size_t>(j) * w, n + 1);
-    }
-    const Word* startsEmpty = _wideMirror.data();
-    const Word* startsRun = _wideMirror.data() + (static_cast<std::size_t>(k) + 1) * w;
-
-    // Cell i may be empty when bit i + 1 of some row j allows it.
-    std::fill(second, second + w, Word(0));
-    for (int j = 0; j <= k; ++j) {
-        const std::size_t row = static_cast<std::size_t>(j) * w;
-        for (std::size_t i = 0; i < w; ++i)
-            second[i] |= _wideEndsEmpty[row + i] & (startsEmpty[row + i] | startsRun[row + i]);
-    }
-    shiftDown<words>(second, second, 1);
-    ensureSize(_result, static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        _result[i] = (second[i / 64] >> (i % 64)) & 1;
+    // Run j may start at first + d when it may end at base[j + 1] + d with the rest after it.
     for (int j = 0; j < k; ++j) {
         const LineRun& run = runs[j];
         const bool mayTouch = j + 1 == k || runs[j + 1].slot != run.slot;
         const std::size_t row = static_cast<std::size_t>(j + 1) * w;
+        Word starts[wide] = {};
         for (std::size_t i = 0; i < w; ++i)
-            second[i] = _wideEndsRun[row + i] & (startsEmpty[row + i] | (mayTouch ? startsRun[row + i] : 0));
-        shiftDown<words>(second, second, run.count);
-        spreadWide<words>(second, run.count, scratch);
-        Word* cover = _wideCover.data() + static_cast<std::size_t>(run.slot) * w;
-        for (std::size_t i = 0; i < w; ++i)
-            cover[i] |= second[i];
+            starts[i] = _wideEndsRun[row + i] & (startsEmpty[row + i] | (mayTouch ? startsRun[row + i] : 0));
+        const int first = _wideBase[j] + static_cast<int>(gapBefore(runs, k, false, j));
+        Word* cover = _wideCover.data() + static_cast<std::size_t>(run.slot) * a;
+        if (run.count > slack) {
+            // Any two placements overlap, so together they cover one stretch.
+            int low = -1;
+            int high = -1;
+            for (int i = 0; i < words; ++i) {
+                if (starts[i] != 0) {
+                    high = i * 64 + 63 - __builtin_clzll(starts[i]);
+                    if (low < 0)
+                        low = i * 64 + __builtin_ctzll(starts[i]);
+                }
+            }
+            if (low >= 0)
+                setRange(cover, first + low, first + high + run.count);
+        } else {
+            Word scratch[wide];
+            spreadWide<wide>(starts, run.count, scratch);
+            orAt<wide>(cover, starts, first);
+        }
     }
     for (int slot : _lineSlots) {
-        const Word* cover = _wideCover.data() + static_cast<std::size_t>(slot) * w;
+        const Word* cover = _wideCover.data() + static_cast<std::size_t>(slot) * a;
         for (int i = 0; i < n; ++i)
             _result[i] |= ((cover[i / 64] >> (i % 64)) & 1) << slot;
     }
@@ -572,40 +672,87 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
     return changed ? LineStatus::Changed : LineStatus::Unchanged;
 }
 
-// The word count is a constant in each instance, so the loops over the words of a row unroll.
+// Reads the line into bitsets, then picks the instance whose rows hold slack + 2 bits; the word count
+// is a constant in each instance, so the loops over the words of a row unroll. A line without runs
+// fits when every cell may be empty.
 bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* cells, int length,
                              int stride) {
-    switch (length / 64 + 1) {
+    const int k = runCount;
+    const int n = length;
+    _runs = runs;
+    _runCount = k;
+    _length = n;
+    ensureSize(_masks, static_cast<std::size_t>(n));
+    ensureSize(_wideBase, 2 * (static_cast<std::size_t>(k) + 1));
+    wideBases(runs, k, false, _wideBase.data());
+    _slack = n - _wideBase[k];
+    _words = k == 0 ? 0 : (_slack + 65) / 64;
+    // Room past the end for reading two rows' worth of words from any cell.
+    _lineWords = n / 64 + 2 * _words + 2;
+    const std::size_t a = static_cast<std::size_t>(_lineWords);
+    ensureSize(_wideEmpty, a);
+    ensureSize(_wideEmptyBack, a);
+    ensureSize(_wideScratch, a);
+    ensureSize(_wideAllows, (MAX_COLOUR_SLOT + 1) * a);
+    ensureSize(_wideCover, (MAX_COLOUR_SLOT + 1) * a);
+    if (++_stamp == 0) {
+        std::fill(std::begin(_slotStamp), std::end(_slotStamp), 0u);
+        std::fill(std::begin(_coverStamp), std::end(_coverStamp), 0u);
+        _stamp = 1;
+    }
+    // One pass over the cells gives the empty ones, both ways, and where the first run's colour may
+    // go (the only colour of a black-and-white line).
+    const int firstSlot = k > 0 ? runs[0].slot : 0;
+    Word* firstAllows = _wideAllows.data() + static_cast<std::size_t>(firstSlot) * a;
+    std::fill(_wideEmpty.begin(), _wideEmpty.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
+    std::fill(_wideEmptyBack.begin(), _wideEmptyBack.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
+    std::fill(firstAllows, firstAllows + a, Word(0));
+    bool allEmpty = true;
+    for (int i = 0; i < n; ++i) {
+        const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
+        _masks[i] = mask;
+        const Word empty = mask & EMPTY_CELL_BIT;
+        allEmpty = allEmpty && empty != 0;
+        _wideEmpty[static_cast<std::size_t>(i / 64)] |= empty << (i % 64);
+        _wideEmptyBack[static_cast<std::size_t>((n - 1 - i) / 64)] |= empty << ((n - 1 - i) % 64);
+        firstAllows[i / 64] |= ((mask >> firstSlot) & 1) << (i % 64);
+    }
+    _slotStamp[firstSlot] = _stamp;
+    switch (_words) {
+    case 0:
+        return allEmpty;
+    case 1:
+        return forwardWideFixed<1>();
     case 2:
-        return forwardWideFixed<2>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<2>();
     case 3:
-        return forwardWideFixed<3>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<3>();
     case 4:
-        return forwardWideFixed<4>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<4>();
     case 5:
-        return forwardWideFixed<5>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<5>();
     case 6:
-        return forwardWideFixed<6>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<6>();
     case 7:
-        return forwardWideFixed<7>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<7>();
     case 8:
-        return forwardWideFixed<8>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<8>();
     case 9:
-        return forwardWideFixed<9>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<9>();
     case 10:
-        return forwardWideFixed<10>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<10>();
     case 11:
-        return forwardWideFixed<11>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<11>();
     case 12:
-        return forwardWideFixed<12>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<12>();
     case 13:
-        return forwardWideFixed<13>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<13>();
     case 14:
-        return forwardWideFixed<14>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<14>();
     case 15:
-        return forwardWideFixed<15>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<15>();
     case 16:
-        return forwardWideFixed<16>(runs, runCount, cells, length, stride);
+        return forwardWideFixed<16>();
     default:
         return false;
     }
@@ -613,6 +760,18 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
 
 LineStatus LineSolver::solveWide(CellMask* cells, int stride) {
     switch (_words) {
+    case 0: {
+        bool changed = false;
+        for (int i = 0; i < _length; ++i) {
+            if (_masks[i] != EMPTY_CELL_BIT) {
+                changed = true;
+                cells[static_cast<std::ptrdiff_t>(i) * stride] = EMPTY_CELL_BIT;
+            }
+        }
+        return changed ? LineStatus::Changed : LineStatus::Unchanged;
+    }
+    case 1:
+        return solveWideFixed<1>(cells, stride);
     case 2:
         return solveWideFixed<2>(cells, stride);
     case 3:

@@ -62,11 +62,11 @@ private:
     // The word-parallel tables of a short line: bit i of row j stands for the prefix [0, i).
     bool forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
     LineStatus solveShort(CellMask* cells, int stride);
-    // The same with rows of several words (2 to 16, WIDE_LINE + 1 positions at most).
+    // The same with rows of several words, each row relative to where its run may lie (1 to 16
+    // words, as the slack needs).
     bool forwardWide(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
     LineStatus solveWide(CellMask* cells, int stride);
-    template <int words>
-    bool forwardWideFixed(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
+    template <int words> bool forwardWideFixed();
     template <int words> LineStatus solveWideFixed(CellMask* cells, int stride);
 
     // Lays out the run windows and fills the placement table and the forward tables; false when no
@@ -112,11 +112,15 @@ private:
     std::uint64_t _slotAllows[MAX_COLOUR_SLOT + 1] = {};
     unsigned _slotStamp[MAX_COLOUR_SLOT + 1] = {};
     unsigned _stamp = 0;
-    // Wide lines: words per row; the cells that may be empty (and the same mirrored), slot
-    // allowances, run starts forward and backward, forward and backward rows, the backward rows
-    // mirrored, and scratch rows.
+    // Wide lines: words per row and per bitset over the line; each row's first prefix length, forward
+    // and then mirrored; the cells that may be empty (and the same mirrored), slot allowances, run
+    // starts forward and mirrored, forward and mirrored rows, the mirrored rows turned back, and
+    // scratch words.
     int _words = 0;
+    int _lineWords = 0;
+    std::vector<int> _wideBase;
     std::vector<std::uint64_t> _wideEmpty;
+    std::vector<std::uint64_t> _wideEmptyBack;
     std::vector<std::uint64_t> _wideAllows;
     std::vector<std::uint64_t> _widePlace;
     std::vector<std::uint64_t> _wideEndsEmpty;

@@ -225,15 +225,18 @@ struct RandomLine {
     std::vector<CellMask> cells;
 };
 
-RandomLine randomLine(std::mt19937& random, int length, int slots, int maxRuns) {
+// Runs are 1 to maxCount cells long, with up to maxGap cells before each; a cell's mask is random
+// (and then often wrong) `randomTenths` times in ten among the cells not left unknown.
+RandomLine randomLine(std::mt19937& random, int length, int slots, int maxRuns, int maxCount = 5,
+                      int maxGap = 3, int randomTenths = 1) {
     RandomLine line;
     std::vector<int> picture(static_cast<std::size_t>(length), 0);
     int i = 0;
     while (i < length && static_cast<int>(line.runs.size()) < maxRuns) {
-        i += std::uniform_int_distribution<int>(0, 3)(random);
+        i += std::uniform_int_distribution<int>(0, maxGap)(random);
         if (i >= length)
             break;
-        const int count = std::uniform_int_distribution<int>(1, 5)(random);
+        const int count = std::uniform_int_distribution<int>(1, maxCount)(random);
         const int slot = std::uniform_int_distribution<int>(1, slots)(random);
         if (!line.runs.empty() && picture[static_cast<std::size_t>(i - 1)] == slot)
             ++i;
@@ -254,7 +257,7 @@ RandomLine randomLine(std::mt19937& random, int length, int slots, int maxRuns) 
         const int value = picture[static_cast<std::size_t>(p)];
         if (kind < 6)
             line.cells.push_back(all);
-        else if (kind < 9)
+        else if (kind < 10 - randomTenths)
             line.cells.push_back(value == 0 ? E : colourSlotBit(value));
         else
             line.cells.push_back(std::uniform_int_distribution<CellMask>(1, all)(random) & all);
@@ -311,11 +314,15 @@ TEST(LineSolverTest, WideLinesAgreeWithTheTables) {
     std::mt19937 random(4242);
     LineSolver solver;
     int fitting = 0;
-    for (int trial = 0; trial < 600; ++trial) {
+    int packedFitting = 0;
+    for (int trial = 0; trial < 900; ++trial) {
         const int length =
             trial < 20 ? LineSolver::WIDE_LINE : std::uniform_int_distribution<int>(64, 300)(random);
-        const RandomLine line =
-            randomLine(random, length, std::uniform_int_distribution<int>(1, 4)(random), length / 3);
+        // Every third line is tightly packed with long runs and no wrong masks: little slack, runs
+        // longer than it, and mostly a fit.
+        const bool packed = trial % 3 == 0;
+        const RandomLine line = randomLine(random, length, std::uniform_int_distribution<int>(1, 4)(random),
+                                           length / 3, packed ? 90 : 5, packed ? 1 : 3, packed ? 0 : 1);
         std::vector<CellMask> wideCells = line.cells;
         std::vector<CellMask> tableCells = line.cells;
         tableCells.resize(line.cells.size() + LineSolver::WIDE_LINE + 1, PADDING);
@@ -325,10 +332,12 @@ TEST(LineSolverTest, WideLinesAgreeWithTheTables) {
         ASSERT_EQ(solver.fits(line.runs, line.cells), wideStatus != LineStatus::Contradiction)
             << "trial " << trial;
         fitting += wideStatus != LineStatus::Contradiction;
+        packedFitting += packed && wideStatus != LineStatus::Contradiction;
     }
-    // Both answers occur: long random lines often hold a contradiction.
+    // Both answers occur: long random lines often hold a contradiction, packed ones seldom.
     EXPECT_GT(fitting, 10);
-    EXPECT_LT(fitting, 590);
+    EXPECT_LT(fitting, 890);
+    EXPECT_GT(packedFitting, 150);
 }
 
 TEST(LineSolverTest, LongLinesAgreeWithBruteForce) {
