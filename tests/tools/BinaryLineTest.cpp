@@ -23,8 +23,8 @@ bool reference(const std::vector<int>& runs, int length, Words& words) {
     }
     std::vector<CellMask> cells(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i) {
-        cells[static_cast<size_t>(i)] = ((words.canEmpty >> i) & 1) * EMPTY_CELL_BIT |
-                                        ((words.canFill >> i) & 1) * colourSlotBit(1);
+        cells[static_cast<size_t>(i)] =
+            ((words.canEmpty >> i) & 1) * EMPTY_CELL_BIT | ((words.canFill >> i) & 1) * colourSlotBit(1);
     }
     LineSolver solver;
     if (solver.solve(lineRuns, cells) == LineStatus::Contradiction) {
@@ -46,15 +46,9 @@ TEST(BinaryLineTest, HandWorkedLines) {
         const char* after;  // nullptr when nothing fits
     };
     const std::vector<Case> cases = {
-        {{3}, 5, "?????", "??#??"},
-        {{1, 1}, 3, "???", "#.#"},
-        {{}, 4, "????", "...."},
-        {{}, 3, "?#?", nullptr},
-        {{2, 2}, 6, "?#????", "?#??#?"},
-        {{5}, 5, "?????", "#####"},
-        {{5}, 4, "????", nullptr},
-        {{1}, 4, "?.#?", "..#."},
-        {{2, 1}, 5, "#????", "##.??"},
+        {{3}, 5, "?????", "??#??"},     {{1, 1}, 3, "???", "#.#"},       {{}, 4, "????", "...."},
+        {{}, 3, "?#?", nullptr},        {{2, 2}, 6, "?#????", "?#??#?"}, {{5}, 5, "?????", "#####"},
+        {{5}, 4, "????", nullptr},      {{1}, 4, "?.#?", "..#."},        {{2, 1}, 5, "#????", "##.??"},
         {{1, 3}, 62, nullptr, nullptr},
     };
     for (const Case& c : cases) {
