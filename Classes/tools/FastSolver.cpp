@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "tools/ConflictSearch.h"
 #include "tools/LineSolver.h"
 
 namespace {
@@ -162,10 +163,17 @@ public:
                 // A search that went wrong early can spend long below a bad guess; a restart with its
                 // choices shaken keeps what the root learnt and the solutions found, and each restart
                 // may run twice as long as the one before, so a search that needs everything ends.
-                long budget = FIRST_SEARCH_LINES_PER_LINE * static_cast<long>(_lines.size());
-                while (!searchFrom(true, budget) && !enough()) {
+                // A black-and-white puzzle is probed at the root only, then searched with learning.
+                const bool learning = _colours.size() == 1 && ConflictSearch::fits(_rows, _columns);
+                long budget = learning ? 1 : FIRST_SEARCH_LINES_PER_LINE * static_cast<long>(_lines.size());
+                bool complete = searchFrom(true, budget);
+                if (!complete && !enough() && learning) {
+                    searchLearning();
+                }
+                while (!complete && !enough() && !learning) {
                     budget *= 2;
                     _shaken = true;
+                    complete = searchFrom(true, budget);
                 }
             }
         }
@@ -627,6 +635,47 @@ private:
         }
         undo(rootMark);
         return stack.empty();
+    }
+
+    void searchLearning() {
+        std::vector<std::vector<int>> runs(_lines.size());
+        for (size_t line = 0; line < _lines.size(); ++line) {
+            for (const LineRun& run : _lines[line].runs) {
+                runs[line].push_back(run.count);
+            }
+        }
+        const std::vector<std::vector<int>> rowRuns(runs.begin(), runs.begin() + _rows);
+        const std::vector<std::vector<int>> columnRuns(runs.begin() + _rows, runs.end());
+        ConflictSearch search(_rows, _columns, rowRuns, columnRuns);
+        ConflictSearch::Cells start(_cells.size());
+        for (size_t i = 0; i < _cells.size(); ++i) {
+            start[i] = static_cast<signed char>(undecided(_cells[i])          ? -1
+                                                : _cells[i] == EMPTY_CELL_BIT ? 0
+                                                                              : 1);
+        }
+        std::vector<ConflictSearch::Cells> known;
+        for (const std::vector<Mask>& solution : _solutions) {
+            ConflictSearch::Cells cells(solution.size());
+            for (size_t i = 0; i < solution.size(); ++i) {
+                cells[i] = static_cast<signed char>(solution[i] == EMPTY_CELL_BIT ? 0 : 1);
+            }
+            known.push_back(cells);
+        }
+        const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
+        const ConflictSearch::Outcome outcome = search.run(start, known, wanted, _hasDeadline, _deadline);
+        for (const ConflictSearch::Cells& cells : search.solutions()) {
+            std::vector<Mask> solution(cells.size());
+            for (size_t i = 0; i < cells.size(); ++i) {
+                solution[i] = cells[i] ? colourSlotBit(1) : EMPTY_CELL_BIT;
+            }
+            _solutions.push_back(solution);
+        }
+        _proven = outcome == ConflictSearch::Outcome::Complete;
+        _timedOut = outcome == ConflictSearch::Outcome::TimedOut;
+        _lineSolves += search.lineSolves();
+        _guesses += search.decisions();
+        _nodes += search.decisions();
+        _maxDepth = std::max(_maxDepth, search.maxLevel());
     }
 
     Matrix toMatrix(const std::vector<Mask>& cells) const {

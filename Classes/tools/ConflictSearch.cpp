@@ -1,0 +1,541 @@
+// A search for black-and-white puzzles that learns a clause from every contradiction it meets.
+#include "tools/ConflictSearch.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Restarts follow the Luby sequence in units of this many contradictions.
+constexpr long RESTART_UNIT = 100;
+// Activities fade by this factor at every contradiction, so recent ones weigh most.
+constexpr double ACTIVITY_DECAY = 0.95;
+constexpr double CLAUSE_DECAY = 0.999;
+// Clauses this tight (decision levels among their cells) are always kept.
+constexpr std::uint32_t KEEP_LBD = 2;
+
+// 1, 1, 2, 1, 1, 2, 4, 1, ...: the restart lengths that waste at most a log factor.
+long luby(long i) {
+    long size = 1;
+    long sequence = 0;
+    while (size < i + 1) {
+        ++sequence;
+        size = 2 * size + 1;
+    }
+    while (size - 1 != i) {
+        size = (size - 1) >> 1;
+        --sequence;
+        i = i % size;
+    }
+    return long(1) << sequence;
+}
+
+} // namespace
+
+ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
+                               const std::vector<std::vector<int>>& columnRuns)
+    : _rows(rows), _columns(columns) {
+    for (int r = 0; r < rows; ++r) {
+        _lines.emplace_back(rowRuns[static_cast<size_t>(r)], columns);
+    }
+    for (int c = 0; c < columns; ++c) {
+        _lines.emplace_back(columnRuns[static_cast<size_t>(c)], rows);
+    }
+    const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    _canEmpty.assign(_lines.size(), 0);
+    _canFill.assign(_lines.size(), 0);
+    _lineQueued.assign(_lines.size(), 0);
+    _value.assign(cells, -1);
+    _level.assign(cells, 0);
+    _trailAt.assign(cells, 0);
+    _reason.assign(cells, Reason::Choice);
+    _source.assign(cells, 0);
+    _time.assign(cells, 0);
+    _activity.assign(cells, 0.0);
+    _phase.assign(cells, 0);
+    _seen.assign(cells, 0);
+    _watchers.resize(cells * 2);
+    _learntLimit = std::max<size_t>(2000, cells * 2);
+}
+
+ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vector<Cells>& known, int wanted,
+                                            bool hasDeadline, Clock::time_point deadline) {
+    _hasDeadline = hasDeadline;
+    _deadline = deadline;
+    for (size_t line = 0; line < _lines.size(); ++line) {
+        _canEmpty[line] = _lines[line].allCells();
+        _canFill[line] = _lines[line].allCells();
+        _lineQueued[line] = 1;
+        _lineQueue.push_back(static_cast<int>(line));
+    }
+    for (size_t cell = 0; cell < start.size(); ++cell) {
+        if (start[cell] >= 0) {
+            assign(static_cast<int>(cell), start[cell], Reason::Choice, 0, 0);
+        }
+    }
+    // A known solution is ruled out by a clause: some open cell must differ from it.
+    for (const Cells& solution : known) {
+        std::vector<int> differs;
+        for (size_t cell = 0; cell < start.size(); ++cell) {
+            if (start[cell] < 0) {
+                differs.push_back(literal(static_cast<int>(cell), 1 - solution[cell]));
+            }
+        }
+        if (differs.empty()) {
+            return Outcome::Complete;
+        }
+        const int clause = addClause(differs, false, 0);
+        if (differs.size() == 1) {
+            assign(differs[0] >> 1, differs[0] & 1, Reason::Clause, clause, 0);
+        }
+    }
+    if (!propagate()) {
+        return Outcome::Complete;
+    }
+
+    std::vector<int> learnt;
+    long restarts = 0;
+    long untilRestart = RESTART_UNIT * luby(restarts);
+    while (true) {
+        if (!propagate()) {
+            ++_conflicts;
+            if (_timedOut) {
+                return Outcome::TimedOut;
+            }
+            if (_levelStart.empty()) {
+                return Outcome::Complete;
+            }
+            const int back = analyse(learnt);
+            backtrack(back);
+            std::vector<int>& levels = _scratch;
+            levels.clear();
+            for (int lit : learnt) {
+                levels.push_back(_level[static_cast<size_t>(lit >> 1)]);
+            }
+            std::sort(levels.begin(), levels.end());
+            const auto lbd =
+                static_cast<std::uint32_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
+            const int clause = addClause(learnt, true, lbd);
+            assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
+            _bumpBy /= ACTIVITY_DECAY;
+            _clauseBumpBy /= CLAUSE_DECAY;
+            if (--untilRestart <= 0) {
+                backtrack(0);
+                reduceClauses();
+                untilRestart = RESTART_UNIT * luby(++restarts);
+            }
+            continue;
+        }
+        if (outOfTime()) {
+            return Outcome::TimedOut;
+        }
+        const int cell = chooseCell();
+        if (cell < 0) {
+            _solutions.push_back(_value);
+            if (static_cast<int>(_solutions.size()) >= wanted) {
+                return Outcome::Enough;
+            }
+            if (_levelStart.empty()) {
+                return Outcome::Complete;
+            }
+            // The choices made lead to this solution alone: another must differ in one of them.
+            std::vector<int> other;
+            for (size_t level = _levelStart.size(); level-- > 0;) {
+                const int chosen = _trail[_levelStart[level]];
+                other.push_back(literal(chosen, 1 - _value[static_cast<size_t>(chosen)]));
+            }
+            backtrack(static_cast<int>(_levelStart.size()) - 1);
+            const int clause = addClause(other, false, 0);
+            assign(other[0] >> 1, other[0] & 1, Reason::Clause, clause, 0);
+            continue;
+        }
+        ++_decisions;
+        _levelStart.push_back(_trail.size());
+        _maxLevel = std::max(_maxLevel, static_cast<int>(_levelStart.size()));
+        assign(cell, _phase[static_cast<size_t>(cell)], Reason::Choice, 0, 0);
+    }
+}
+
+void ConflictSearch::assign(int cell, int value, Reason reason, int source, int time) {
+    const size_t at = static_cast<size_t>(cell);
+    _value[at] = static_cast<signed char>(value);
+    _level[at] = static_cast<int>(_levelStart.size());
+    _trailAt[at] = static_cast<int>(_trail.size());
+    _reason[at] = reason;
+    _source[at] = source;
+    _time[at] = time;
+    _trail.push_back(cell);
+    const size_t row = static_cast<size_t>(cell / _columns);
+    const size_t column = static_cast<size_t>(_rows + cell % _columns);
+    const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
+    const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
+    if (value) {
+        _canEmpty[row] &= ~inRow;
+        _canEmpty[column] &= ~inColumn;
+    } else {
+        _canFill[row] &= ~inRow;
+        _canFill[column] &= ~inColumn;
+    }
+}
+
+void ConflictSearch::backtrack(int level) {
+    if (static_cast<int>(_levelStart.size()) <= level) {
+        return;
+    }
+    const size_t keep = _levelStart[static_cast<size_t>(level)];
+    while (_trail.size() > keep) {
+        const int cell = _trail.back();
+        _trail.pop_back();
+        const size_t at = static_cast<size_t>(cell);
+        _phase[at] = _value[at];
+        _value[at] = -1;
+        const size_t row = static_cast<size_t>(cell / _columns);
+        const size_t column = static_cast<size_t>(_rows + cell % _columns);
+        const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
+        const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
+        _canEmpty[row] |= inRow;
+        _canFill[row] |= inRow;
+        _canEmpty[column] |= inColumn;
+        _canFill[column] |= inColumn;
+    }
+    _levelStart.resize(static_cast<size_t>(level));
+    _clauseHead = std::min(_clauseHead, _trail.size());
+}
+
+void ConflictSearch::enqueueLines(int cell, int except) {
+    const int row = cell / _columns;
+    const int column = _rows + cell % _columns;
+    for (int line : {row, column}) {
+        if (line != except && !_lineQueued[static_cast<size_t>(line)]) {
+            _lineQueued[static_cast<size_t>(line)] = 1;
+            _lineQueue.push_back(line);
+        }
+    }
+}
+
+void ConflictSearch::clearLines() {
+    for (int line : _lineQueue) {
+        _lineQueued[static_cast<size_t>(line)] = 0;
+    }
+    _lineQueue.clear();
+}
+
+bool ConflictSearch::propagate() {
+    size_t head = 0;
+    while (true) {
+        while (_clauseHead < _trail.size()) {
+            const int cell = _trail[_clauseHead++];
+            const size_t at = static_cast<size_t>(cell);
+            enqueueLines(cell, _reason[at] == Reason::Line ? _source[at] : -1);
+            if (!propagateClauses(literal(cell, 1 - _value[at]))) {
+                _clauseHead = _trail.size();
+                clearLines();
+                return false;
+            }
+        }
+        if (head == _lineQueue.size()) {
+            clearLines();
+            return true;
+        }
+        const int line = _lineQueue[head++];
+        const size_t l = static_cast<size_t>(line);
+        _lineQueued[l] = 0;
+        ++_lineSolves;
+        const std::uint64_t canEmpty = _canEmpty[l];
+        const std::uint64_t canFill = _canFill[l];
+        std::uint64_t narrowedEmpty = canEmpty;
+        std::uint64_t narrowedFill = canFill;
+        if ((_lineSolves & 255) == 0 && outOfTime()) {
+            _conflictClause = NO_CONFLICT;
+            _conflictLine = NO_CONFLICT;
+            _clauseHead = _trail.size();
+            clearLines();
+            return false;
+        }
+        if (!_lines[l].solve(narrowedEmpty, narrowedFill)) {
+            _conflictClause = NO_CONFLICT;
+            _conflictLine = line;
+            _clauseHead = _trail.size();
+            clearLines();
+            return false;
+        }
+        std::uint64_t changed = (canEmpty ^ narrowedEmpty) | (canFill ^ narrowedFill);
+        const int time = static_cast<int>(_trail.size());
+        while (changed) {
+            const int index = __builtin_ctzll(changed);
+            changed &= changed - 1;
+            assign(cellOf(line, index), static_cast<int>(((narrowedEmpty >> index) & 1) == 0), Reason::Line,
+                   line, time);
+        }
+    }
+}
+
+bool ConflictSearch::propagateClauses(int falseLiteral) {
+    std::vector<int>& watching = _watchers[static_cast<size_t>(falseLiteral)];
+    size_t kept = 0;
+    for (size_t i = 0; i < watching.size(); ++i) {
+        const int index = watching[i];
+        const Clause& clause = _clauses[static_cast<size_t>(index)];
+        int* lits = _literals.data() + clause.start;
+        if (lits[0] == falseLiteral) {
+            std::swap(lits[0], lits[1]);
+        }
+        const int first = lits[0];
+        if (_value[static_cast<size_t>(first >> 1)] == (first & 1)) {
+            watching[kept++] = index;
+            continue;
+        }
+        bool moved = false;
+        for (std::uint32_t k = 2; k < clause.size; ++k) {
+            const int lit = lits[k];
+            if (_value[static_cast<size_t>(lit >> 1)] != 1 - (lit & 1)) {
+                std::swap(lits[1], lits[k]);
+                _watchers[static_cast<size_t>(lits[1])].push_back(index);
+                moved = true;
+                break;
+            }
+        }
+        if (moved) {
+            continue;
+        }
+        watching[kept++] = index;
+        if (_value[static_cast<size_t>(first >> 1)] == 1 - (first & 1)) {
+            _conflictClause = index;
+            _conflictLine = NO_CONFLICT;
+            for (++i; i < watching.size(); ++i) {
+                watching[kept++] = watching[i];
+            }
+            watching.resize(kept);
+            return false;
+        }
+        assign(first >> 1, first & 1, Reason::Clause, index, 0);
+    }
+    watching.resize(kept);
+    return true;
+}
+
+void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>& out) {
+    const BinaryLine& solver = _lines[static_cast<size_t>(line)];
+    const int length = solver.length();
+    std::uint64_t canEmpty = solver.allCells();
+    std::uint64_t canFill = solver.allCells();
+    // The cells the line knew when it was solved, latest first: the earlier a cell was set, the
+    // further back the clause may reach.
+    std::vector<std::pair<int, int>>& known = _knownScratch;
+    known.clear();
+    for (int index = 0; index < length; ++index) {
+        const int other = cellOf(line, index);
+        const size_t at = static_cast<size_t>(other);
+        if (other == cell || _value[at] < 0 || _trailAt[at] >= time) {
+            continue;
+        }
+        known.emplace_back(_trailAt[at], index);
+        if (_value[at]) {
+            canEmpty &= ~(std::uint64_t(1) << index);
+        } else {
+            canFill &= ~(std::uint64_t(1) << index);
+        }
+    }
+    if (cell >= 0) {
+        const std::uint64_t bit = std::uint64_t(1) << indexIn(line, cell);
+        if (_value[static_cast<size_t>(cell)]) {
+            canFill &= ~bit;
+        } else {
+            canEmpty &= ~bit;
+        }
+    }
+    std::sort(known.begin(), known.end(), std::greater<>());
+    for (const auto& [at, index] : known) {
+        const std::uint64_t bit = std::uint64_t(1) << index;
+        if (!solver.fits(canEmpty | bit, canFill | bit)) {
+            canEmpty |= bit;
+            canFill |= bit;
+        } else {
+            out.push_back(cellOf(line, index));
+        }
+    }
+}
+
+void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
+    const size_t at = static_cast<size_t>(cell);
+    if (_reason[at] == Reason::Line) {
+        explainLine(_source[at], _time[at], cell, out);
+    } else if (_reason[at] == Reason::Clause) {
+        Clause& clause = _clauses[static_cast<size_t>(_source[at])];
+        clause.activity += _clauseBumpBy;
+        for (std::uint32_t k = 0; k < clause.size; ++k) {
+            const int other = _literals[clause.start + k] >> 1;
+            if (other != cell) {
+                out.push_back(other);
+            }
+        }
+    }
+}
+
+int ConflictSearch::analyse(std::vector<int>& learnt) {
+    learnt.assign(1, -1);
+    const int level = static_cast<int>(_levelStart.size());
+    std::vector<int>& cells = _scratch;
+    cells.clear();
+    if (_conflictLine != NO_CONFLICT) {
+        explainLine(_conflictLine, static_cast<int>(_trail.size()), -1, cells);
+    } else {
+        Clause& clause = _clauses[static_cast<size_t>(_conflictClause)];
+        clause.activity += _clauseBumpBy;
+        for (std::uint32_t k = 0; k < clause.size; ++k) {
+            cells.push_back(_literals[clause.start + k] >> 1);
+        }
+    }
+    int pending = 0;
+    int index = static_cast<int>(_trail.size()) - 1;
+    int cell = -1;
+    while (true) {
+        for (int other : cells) {
+            const size_t at = static_cast<size_t>(other);
+            if (_seen[at] || _level[at] == 0) {
+                continue;
+            }
+            _seen[at] = 1;
+            bump(other);
+            if (_level[at] >= level) {
+                ++pending;
+            } else {
+                learnt.push_back(literal(other, 1 - _value[at]));
+            }
+        }
+        if (pending == 0) {
+            break;
+        }
+        while (!_seen[static_cast<size_t>(_trail[static_cast<size_t>(index)])]) {
+            --index;
+        }
+        cell = _trail[static_cast<size_t>(index--)];
+        _seen[static_cast<size_t>(cell)] = 0;
+        if (--pending == 0) {
+            break;
+        }
+        cells.clear();
+        reasonCells(cell, cells);
+    }
+    for (size_t k = 1; k < learnt.size(); ++k) {
+        _seen[static_cast<size_t>(learnt[k] >> 1)] = 0;
+    }
+    if (cell < 0) {
+        // The contradiction needs nothing chosen at this level; the choices so far cannot all hold.
+        learnt.clear();
+        for (size_t l = _levelStart.size(); l-- > 0;) {
+            const int chosen = _trail[_levelStart[l]];
+            learnt.push_back(literal(chosen, 1 - _value[static_cast<size_t>(chosen)]));
+        }
+        return level - 1;
+    }
+    learnt[0] = literal(cell, 1 - _value[static_cast<size_t>(cell)]);
+    int back = 0;
+    size_t deepest = 1;
+    for (size_t k = 1; k < learnt.size(); ++k) {
+        const int at = _level[static_cast<size_t>(learnt[k] >> 1)];
+        if (at > back) {
+            back = at;
+            deepest = k;
+        }
+    }
+    if (learnt.size() > 1) {
+        std::swap(learnt[1], learnt[deepest]);
+    }
+    return back;
+}
+
+int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
+    const int index = static_cast<int>(_clauses.size());
+    _clauses.push_back({static_cast<std::uint32_t>(_literals.size()),
+                        static_cast<std::uint32_t>(literals.size()), lbd, learnt, 0.0});
+    _literals.insert(_literals.end(), literals.begin(), literals.end());
+    watch(index);
+    return index;
+}
+
+void ConflictSearch::watch(int clause) {
+    const Clause& c = _clauses[static_cast<size_t>(clause)];
+    if (c.size >= 2) {
+        _watchers[static_cast<size_t>(_literals[c.start])].push_back(clause);
+        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back(clause);
+    }
+}
+
+// At a restart (nothing but the starting state is set): keeps the given clauses, the tight learnt
+// ones and the more active half of the rest.
+void ConflictSearch::reduceClauses() {
+    size_t learntCount = 0;
+    for (const Clause& clause : _clauses) {
+        learntCount += clause.learnt;
+    }
+    if (learntCount <= _learntLimit) {
+        return;
+    }
+    std::vector<int> order;
+    for (size_t i = 0; i < _clauses.size(); ++i) {
+        if (_clauses[i].learnt && _clauses[i].lbd > KEEP_LBD) {
+            order.push_back(static_cast<int>(i));
+        }
+    }
+    std::sort(order.begin(), order.end(), [this](int a, int b) {
+        return _clauses[static_cast<size_t>(a)].activity < _clauses[static_cast<size_t>(b)].activity;
+    });
+    std::vector<char> drop(_clauses.size(), 0);
+    for (size_t i = 0; i < order.size() / 2; ++i) {
+        drop[static_cast<size_t>(order[i])] = 1;
+    }
+    std::vector<Clause> clauses;
+    std::vector<int> literals;
+    for (size_t i = 0; i < _clauses.size(); ++i) {
+        if (drop[i]) {
+            continue;
+        }
+        Clause clause = _clauses[i];
+        const std::uint32_t start = static_cast<std::uint32_t>(literals.size());
+        literals.insert(literals.end(), _literals.begin() + clause.start,
+                        _literals.begin() + clause.start + clause.size);
+        clause.start = start;
+        clauses.push_back(clause);
+    }
+    _clauses = std::move(clauses);
+    _literals = std::move(literals);
+    for (std::vector<int>& watching : _watchers) {
+        watching.clear();
+    }
+    for (size_t i = 0; i < _clauses.size(); ++i) {
+        watch(static_cast<int>(i));
+    }
+    _learntLimit += _learntLimit / 10;
+}
+
+void ConflictSearch::bump(int cell) {
+    double& activity = _activity[static_cast<size_t>(cell)];
+    activity += _bumpBy;
+    if (activity > 1e100) {
+        for (double& a : _activity) {
+            a *= 1e-100;
+        }
+        _bumpBy *= 1e-100;
+    }
+}
+
+int ConflictSearch::chooseCell() {
+    int best = -1;
+    double bestActivity = -1.0;
+    for (size_t cell = 0; cell < _value.size(); ++cell) {
+        if (_value[cell] < 0 && _activity[cell] > bestActivity) {
+            bestActivity = _activity[cell];
+            best = static_cast<int>(cell);
+        }
+    }
+    return best;
+}
+
+bool ConflictSearch::outOfTime() {
+    if (_hasDeadline && !_timedOut && Clock::now() > _deadline) {
+        _timedOut = true;
+    }
+    return _timedOut;
+}

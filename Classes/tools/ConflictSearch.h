@@ -1,0 +1,133 @@
+// A search for black-and-white puzzles that learns a clause from every contradiction it meets.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "tools/BinaryLine.h"
+
+// Line logic runs on words (BinaryLine); every cell a line decides keeps that line as its reason. A
+// contradiction is traced back through the reasons to a clause over earlier choices that no solution
+// breaks (each line's part of the reason cut down to the cells it really needs), the search jumps back
+// to where the clause decides something, and the clause prunes the rest of the search. Choices go to
+// the cells most often met in recent contradictions; restarts keep the clauses. Rows and columns of
+// at most BinaryLine::MAX_LENGTH cells.
+class ConflictSearch {
+public:
+    using Clock = std::chrono::steady_clock;
+    // A picture by cell, row by row: 0 empty, 1 painted; -1 in a starting state for an open cell.
+    using Cells = std::vector<signed char>;
+
+    enum class Outcome {
+        Complete, // every solution besides the known ones has been found (up to the number wanted)
+        Enough,   // the number wanted was found; there may be more
+        TimedOut,
+    };
+
+    ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
+                   const std::vector<std::vector<int>>& columnRuns);
+
+    static bool fits(int rows, int columns) {
+        return rows >= 1 && columns >= 1 && rows <= BinaryLine::MAX_LENGTH &&
+               columns <= BinaryLine::MAX_LENGTH;
+    }
+
+    // Looks for `wanted` solutions that agree with `start` and differ from every one of `known`.
+    Outcome run(const Cells& start, const std::vector<Cells>& known, int wanted, bool hasDeadline,
+                Clock::time_point deadline);
+
+    const std::vector<Cells>& solutions() const { return _solutions; }
+    long lineSolves() const { return _lineSolves; }
+    long decisions() const { return _decisions; }
+    long conflicts() const { return _conflicts; }
+    int maxLevel() const { return _maxLevel; }
+
+private:
+    struct Clause {
+        std::uint32_t start;
+        std::uint32_t size;
+        std::uint32_t lbd;
+        bool learnt;
+        double activity;
+    };
+    // Why a cell holds its value: a choice, a line (with the trail length when the line was solved),
+    // or a clause.
+    enum class Reason : std::uint8_t { Choice, Line, Clause };
+    static constexpr int NO_CONFLICT = -1;
+
+    // A literal is cell × 2 + value and holds when the cell has that value.
+    static int literal(int cell, int value) { return cell * 2 + value; }
+
+    void assign(int cell, int value, Reason reason, int source, int time);
+    void backtrack(int level);
+    // Runs clauses and lines to a fixed point; on a contradiction, fills _conflict and answers false.
+    bool propagate();
+    bool propagateClauses(int falseLiteral);
+    void enqueueLines(int cell, int except);
+    void clearLines();
+
+    // The cells (other than `cell`) whose values the reason of `cell` needs; or, for cell -1, those a
+    // contradicting line needs.
+    void explainLine(int line, int time, int cell, std::vector<int>& out);
+    void reasonCells(int cell, std::vector<int>& out);
+    int analyse(std::vector<int>& learnt);
+    int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
+    void watch(int clause);
+    void reduceClauses();
+    void bump(int cell);
+    int chooseCell();
+    bool outOfTime();
+
+    int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
+    int cellOf(int line, int index) const {
+        return line < _rows ? line * _columns + index : index * _columns + (line - _rows);
+    }
+    int indexIn(int line, int cell) const { return line < _rows ? cell % _columns : cell / _columns; }
+
+    const int _rows;
+    const int _columns;
+    std::vector<BinaryLine> _lines;
+    // Per line: the cells that may be empty and those that may be painted.
+    std::vector<std::uint64_t> _canEmpty;
+    std::vector<std::uint64_t> _canFill;
+    std::vector<int> _lineQueue;
+    std::vector<char> _lineQueued;
+
+    std::vector<signed char> _value;
+    std::vector<int> _level;
+    std::vector<int> _trailAt;
+    std::vector<Reason> _reason;
+    std::vector<int> _source;
+    std::vector<int> _time;
+    std::vector<int> _trail;
+    std::vector<size_t> _levelStart;
+    size_t _clauseHead = 0;
+
+    std::vector<int> _literals;
+    std::vector<Clause> _clauses;
+    std::vector<std::vector<int>> _watchers;
+    // The contradiction found: a clause, or a line.
+    int _conflictClause = NO_CONFLICT;
+    int _conflictLine = NO_CONFLICT;
+
+    std::vector<double> _activity;
+    double _bumpBy = 1.0;
+    double _clauseBumpBy = 1.0;
+    std::vector<signed char> _phase;
+    std::vector<char> _seen;
+    std::vector<int> _scratch;
+    std::vector<std::pair<int, int>> _knownScratch;
+
+    std::vector<Cells> _solutions;
+    bool _hasDeadline = false;
+    Clock::time_point _deadline;
+    bool _timedOut = false;
+    unsigned _ticks = 0;
+    long _lineSolves = 0;
+    long _decisions = 0;
+    long _conflicts = 0;
+    int _maxLevel = 0;
+    size_t _learntLimit = 0;
+};
