@@ -467,6 +467,19 @@ template <int words> void keepLow(Word* row, int width) {
     }
 }
 
+// out = bits 0 to n - 1 (n at least 1) of `in` in reverse order, in `count` words; out is not in.
+void reverseLine(Word* out, const Word* in, int n, int count) {
+    const int used = (n + 63) / 64;
+    const int shift = used * 64 - n;
+    for (int i = 0; i < used; ++i)
+        out[used - 1 - i] = reverseBits(in[i]);
+    if (shift != 0) {
+        for (int i = 0; i < used; ++i)
+            out[i] = (out[i] >> shift) | (i + 1 < used ? out[i + 1] << (64 - shift) : 0);
+    }
+    std::fill(out + used, out + count, Word(0));
+}
+
 // Whether run j (in the order read) needs an empty cell before it.
 bool gapBefore(const LineRun* runs, int k, bool reversed, int j) {
     const auto slot = [&](int i) { return runs[reversed ? k - 1 - i : i].slot; };
@@ -614,9 +627,6 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
             both[i] = _wideEndsEmpty[row + i] & (startsEmpty[row + i] | startsRun[row + i]);
         orAt<words>(possible, both, _wideBase[j]);
     }
-    ensureSize(_result, static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        _result[i] = (possible[(i + 1) / 64] >> ((i + 1) % 64)) & 1;
     // Each slot's cover is cleared the first time one of its runs comes up.
     _lineSlots.clear();
     for (int j = 0; j < k; ++j) {
@@ -657,16 +667,21 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
             orAt<wide>(cover, starts, first);
         }
     }
-    for (int slot : _lineSlots) {
-        const Word* cover = _wideCover.data() + static_cast<std::size_t>(slot) * a;
-        for (int i = 0; i < n; ++i)
-            _result[i] |= ((cover[i / 64] >> (i % 64)) & 1) << slot;
-    }
+    // A decided cell keeps its value when the line fits; the others take what the rows allow.
     bool changed = false;
-    for (int i = 0; i < n; ++i) {
-        if (_result[i] != _masks[i]) {
-            changed = true;
-            cells[static_cast<std::ptrdiff_t>(i) * stride] = _result[i];
+    for (int word = 0; word * 64 < n; ++word) {
+        for (Word open = _wideOpen[static_cast<std::size_t>(word)]; open != 0; open &= open - 1) {
+            const int i = word * 64 + __builtin_ctzll(open);
+            CellMask result = (possible[(i + 1) / 64] >> ((i + 1) % 64)) & 1;
+            for (int slot : _lineSlots)
+                result |= ((_wideCover[static_cast<std::size_t>(slot) * a + static_cast<std::size_t>(word)] >>
+                            (i % 64)) &
+                           1)
+                          << slot;
+            if (result != _masks[i]) {
+                changed = true;
+                cells[static_cast<std::ptrdiff_t>(i) * stride] = result;
+            }
         }
     }
     return changed ? LineStatus::Changed : LineStatus::Unchanged;
@@ -704,19 +719,30 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
     // go (the only colour of a black-and-white line).
     const int firstSlot = k > 0 ? runs[0].slot : 0;
     Word* firstAllows = _wideAllows.data() + static_cast<std::size_t>(firstSlot) * a;
+    ensureSize(_wideOpen, a);
     std::fill(_wideEmpty.begin(), _wideEmpty.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
-    std::fill(_wideEmptyBack.begin(), _wideEmptyBack.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
     std::fill(firstAllows, firstAllows + a, Word(0));
-    bool allEmpty = true;
-    for (int i = 0; i < n; ++i) {
-        const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
-        _masks[i] = mask;
-        const Word empty = mask & EMPTY_CELL_BIT;
-        allEmpty = allEmpty && empty != 0;
-        _wideEmpty[static_cast<std::size_t>(i / 64)] |= empty << (i % 64);
-        _wideEmptyBack[static_cast<std::size_t>((n - 1 - i) / 64)] |= empty << ((n - 1 - i) % 64);
-        firstAllows[i / 64] |= ((mask >> firstSlot) & 1) << (i % 64);
+    std::fill(_wideOpen.begin(), _wideOpen.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
+    Word notEmpty = 0;
+    for (int from = 0; from < n; from += 64) {
+        const int count = std::min(64, n - from);
+        Word empty = 0;
+        Word allows = 0;
+        Word open = 0;
+        for (int b = 0; b < count; ++b) {
+            const CellMask mask = cells[static_cast<std::ptrdiff_t>(from + b) * stride];
+            _masks[static_cast<std::size_t>(from + b)] = mask;
+            empty |= (mask & EMPTY_CELL_BIT) << b;
+            allows |= ((mask >> firstSlot) & 1) << b;
+            open |= static_cast<Word>((mask & (mask - 1)) != 0) << b;
+        }
+        notEmpty |= ~empty & (count == 64 ? ~Word(0) : (Word(1) << count) - 1);
+        _wideEmpty[static_cast<std::size_t>(from / 64)] = empty;
+        firstAllows[from / 64] = allows;
+        _wideOpen[static_cast<std::size_t>(from / 64)] = open;
     }
+    reverseLine(_wideEmptyBack.data(), _wideEmpty.data(), n, _lineWords);
+    const bool allEmpty = notEmpty == 0;
     _slotStamp[firstSlot] = _stamp;
     switch (_words) {
     case 0:

@@ -113,14 +113,15 @@ private:
     unsigned _slotStamp[MAX_COLOUR_SLOT + 1] = {};
     unsigned _stamp = 0;
     // Wide lines: words per row and per bitset over the line; each row's first prefix length, forward
-    // and then mirrored; the cells that may be empty (and the same mirrored), slot allowances, run
-    // starts forward and mirrored, forward and mirrored rows, the mirrored rows turned back, and
-    // scratch words.
+    // and then mirrored; the cells that may be empty (and the same mirrored), the undecided cells, slot
+    // allowances, run starts forward and mirrored, forward and mirrored rows, the mirrored rows turned back,
+    // and scratch words.
     int _words = 0;
     int _lineWords = 0;
     std::vector<int> _wideBase;
     std::vector<std::uint64_t> _wideEmpty;
     std::vector<std::uint64_t> _wideEmptyBack;
+    std::vector<std::uint64_t> _wideOpen;
     std::vector<std::uint64_t> _wideAllows;
     std::vector<std::uint64_t> _widePlace;
     std::vector<std::uint64_t> _wideEndsEmpty;
