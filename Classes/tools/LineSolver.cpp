@@ -730,8 +730,9 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
         Word allows = 0;
         Word open = 0;
         for (int b = 0; b < count; ++b) {
-            const CellMask mask = cells[static_cast<std::ptrdiff_t>(from + b) * stride];
-            _masks[static_cast<std::size_t>(from + b)] = mask;
+            const int i = from + b;
+            const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
+            _masks[static_cast<std::size_t>(i)] = mask;
             empty |= (mask & EMPTY_CELL_BIT) << b;
             allows |= ((mask >> firstSlot) & 1) << b;
             open |= static_cast<Word>((mask & (mask - 1)) != 0) << b;
