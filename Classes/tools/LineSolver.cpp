@@ -208,6 +208,7 @@ bool readDecidedEnd(const LineRun* runs, int runCount, std::ptrdiff_t runStep, c
 // Decided cells at either end that end in an empty cell hold their runs whatever the rest does, so
 // only the cells between them and the runs left over are solved.
 LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride) {
+    _narrowed.clear();
     if (!validInput(runs, runCount, cells, length))
         return LineStatus::Contradiction;
     int first = 0;
@@ -218,6 +219,7 @@ LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells,
         return LineStatus::Contradiction;
     if (first == length)
         return LineStatus::Unchanged;
+    _first = first;
     runs += firstRuns;
     runCount -= firstRuns + lastRuns;
     cells += static_cast<std::ptrdiff_t>(first) * stride;
@@ -266,6 +268,11 @@ bool LineSolver::fits(const LineRun* runs, int runCount, const CellMask* cells, 
     if (length <= WIDE_LINE)
         return forwardWide(runs, runCount, cells, length, stride);
     return prepare(runs, runCount, cells, length, stride);
+}
+
+void LineSolver::narrow(CellMask* cells, int stride, int i, CellMask value) {
+    _narrowed.push_back({_first + i, _masks[static_cast<std::size_t>(i)]});
+    cells[static_cast<std::ptrdiff_t>(i) * stride] = value;
 }
 
 bool LineSolver::trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
@@ -387,7 +394,7 @@ LineStatus LineSolver::solveShort(CellMask* cells, int stride) {
     for (int i = 0; i < n; ++i) {
         if (_result[i] != _masks[i]) {
             changed = true;
-            cells[static_cast<std::ptrdiff_t>(i) * stride] = _result[i];
+            narrow(cells, stride, i, _result[i]);
         }
     }
     return changed ? LineStatus::Changed : LineStatus::Unchanged;
@@ -680,7 +687,7 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
                           << slot;
             if (result != _masks[i]) {
                 changed = true;
-                cells[static_cast<std::ptrdiff_t>(i) * stride] = result;
+                narrow(cells, stride, i, result);
             }
         }
     }
@@ -792,7 +799,7 @@ LineStatus LineSolver::solveWide(CellMask* cells, int stride) {
         for (int i = 0; i < _length; ++i) {
             if (_masks[i] != EMPTY_CELL_BIT) {
                 changed = true;
-                cells[static_cast<std::ptrdiff_t>(i) * stride] = EMPTY_CELL_BIT;
+                narrow(cells, stride, i, EMPTY_CELL_BIT);
             }
         }
         return changed ? LineStatus::Changed : LineStatus::Unchanged;
@@ -1006,7 +1013,7 @@ LineStatus LineSolver::mark(CellMask* cells, int stride) {
     for (int i = 0; i < n; ++i) {
         if (_result[i] != _masks[i]) {
             changed = true;
-            cells[static_cast<std::ptrdiff_t>(i) * stride] = _result[i];
+            narrow(cells, stride, i, _result[i]);
         }
     }
     return changed ? LineStatus::Changed : LineStatus::Unchanged;

@@ -48,6 +48,13 @@ public:
     LineStatus solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride = 1);
     LineStatus solve(const std::vector<LineRun>& runs, std::vector<CellMask>& cells);
 
+    // After `solve`: the cells it narrowed, in order along the line, with the masks they held before.
+    struct NarrowedCell {
+        int index;
+        CellMask before;
+    };
+    const std::vector<NarrowedCell>& narrowed() const { return _narrowed; }
+
     // Whether at least one arrangement of the runs fits the masks; changes nothing and costs about half
     // of `solve`.
     bool fits(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride = 1);
@@ -59,6 +66,8 @@ private:
     // the first or last runs.
     static bool trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
                      int& first, int& firstRuns, int& last, int& lastRuns);
+    // Writes `value` to cell i of the part being solved and notes it as narrowed.
+    void narrow(CellMask* cells, int stride, int i, CellMask value);
     // The word-parallel tables of a short line: bit i of row j stands for the prefix [0, i).
     bool forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
     LineStatus solveShort(CellMask* cells, int stride);
@@ -75,6 +84,9 @@ private:
     void fillBackward();
     LineStatus mark(CellMask* cells, int stride);
 
+    // The cells the last `solve` narrowed, and where the part it solved starts in the line.
+    std::vector<NarrowedCell> _narrowed;
+    int _first = 0;
     // The line being solved, copied in.
     const LineRun* _runs = nullptr;
     int _runCount = 0;

@@ -58,6 +58,23 @@ bool referenceSolve(const std::vector<LineRun>& runs, std::vector<CellMask>& cel
     return any;
 }
 
+// The last solve turned `before` into `after`: it must list exactly the cells that changed, in
+// order, with the masks they held.
+void expectNarrowedListed(const LineSolver& solver, const std::vector<CellMask>& before,
+                          const std::vector<CellMask>& after, int trial) {
+    const std::vector<LineSolver::NarrowedCell>& listed = solver.narrowed();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i])
+            continue;
+        ASSERT_LT(next, listed.size()) << "trial " << trial << ", cell " << i;
+        EXPECT_EQ(listed[next].index, static_cast<int>(i)) << "trial " << trial;
+        EXPECT_EQ(listed[next].before, before[i]) << "trial " << trial;
+        ++next;
+    }
+    EXPECT_EQ(next, listed.size()) << "trial " << trial;
+}
+
 struct LineCase {
     const char* name;
     std::vector<LineRun> runs;
@@ -208,6 +225,7 @@ TEST(LineSolverTest, AgreesWithBruteForceOnRandomLines) {
         const LineStatus status = solver.solve(runs, actual);
         ASSERT_EQ(status != LineStatus::Contradiction, expectedFits) << "trial " << trial;
         ASSERT_EQ(actual, expected) << "trial " << trial;
+        expectNarrowedListed(solver, cells, actual, trial);
         ASSERT_EQ(status == LineStatus::Changed, expectedFits && expected != cells) << "trial " << trial;
         ASSERT_EQ(solver.fits(runs, cells), expectedFits) << "trial " << trial;
         contradictions += status == LineStatus::Contradiction;
@@ -298,6 +316,7 @@ TEST(LineSolverTest, ShortAndLongLinesAgree) {
         std::vector<CellMask> longCells = line.cells;
         longCells.resize(line.cells.size() + 64, PADDING);
         const LineStatus shortStatus = solver.solve(line.runs, shortCells);
+        expectNarrowedListed(solver, line.cells, shortCells, trial);
         const LineStatus longStatus = solver.solve(line.runs, longCells);
         expectPaddedAgrees(shortCells, shortStatus, longCells, longStatus, trial);
         ASSERT_EQ(solver.fits(line.runs, line.cells), shortStatus != LineStatus::Contradiction)
@@ -327,7 +346,11 @@ TEST(LineSolverTest, WideLinesAgreeWithTheTables) {
         std::vector<CellMask> tableCells = line.cells;
         tableCells.resize(line.cells.size() + LineSolver::WIDE_LINE + 1, PADDING);
         const LineStatus wideStatus = solver.solve(line.runs, wideCells);
+        expectNarrowedListed(solver, line.cells, wideCells, trial);
+        std::vector<CellMask> tableBefore = line.cells;
+        tableBefore.resize(tableCells.size(), PADDING);
         const LineStatus tableStatus = solver.solve(line.runs, tableCells);
+        expectNarrowedListed(solver, tableBefore, tableCells, trial);
         expectPaddedAgrees(wideCells, wideStatus, tableCells, tableStatus, trial);
         ASSERT_EQ(solver.fits(line.runs, line.cells), wideStatus != LineStatus::Contradiction)
             << "trial " << trial;
