@@ -308,36 +308,52 @@ private:
                 _recordLines.push_back(line);
             }
             const GridLine& gridLine = _lines[static_cast<size_t>(line)];
-            // The line is solved on a copy side by side in memory (a column's cells lie a row apart)
-            // and only the cells that changed are written back.
             Mask* first = _cells.data() + gridLine.start;
-            Mask* before = _buffer.data();
-            Mask* after = _work.data();
-            for (int i = 0; i < gridLine.length; ++i) {
-                before[i] = first[static_cast<std::ptrdiff_t>(i) * gridLine.stride];
-            }
-            std::copy(before, before + gridLine.length, after);
+            const bool isRow = line < _rows;
+            // Notes that cell i of the line went from `was` to `now`.
+            const auto narrowed = [&](int i, Mask was, Mask now) {
+                if (_trailing) {
+                    _trail.emplace_back(gridLine.start + i * gridLine.stride, was);
+                }
+                if (!_recording) {
+                    _lineTime[static_cast<size_t>(line)] = _clock;
+                    _lineTime[static_cast<size_t>(isRow ? _rows + i : i)] = _clock;
+                }
+                _open -= static_cast<long>(undecided(was)) - static_cast<long>(undecided(now));
+                enqueue(isRow ? _rows + i : i);
+            };
             ++_lineSolves;
-            const LineStatus status = solveLine(line, gridLine, after, before);
-            if (status == LineStatus::Contradiction) {
-                clearQueue(head);
-                return false;
-            }
-            if (status == LineStatus::Changed) {
-                const bool isRow = line < _rows;
+            if (!_cache.enabled() || gridLine.length > BinaryLineCache::MAX_LENGTH) {
+                // Solved in place: the solver lists the cells it narrowed.
+                const LineStatus status =
+                    _lineSolver.solve(gridLine.runs.data(), static_cast<int>(gridLine.runs.size()), first,
+                                      gridLine.length, gridLine.stride);
+                if (status == LineStatus::Contradiction) {
+                    clearQueue(head);
+                    return false;
+                }
+                for (const LineSolver::NarrowedCell& cell : _lineSolver.narrowed()) {
+                    narrowed(cell.index, cell.before,
+                             first[static_cast<std::ptrdiff_t>(cell.index) * gridLine.stride]);
+                }
+            } else {
+                // The cache works on a copy side by side in memory (a column's cells lie a row apart);
+                // only the cells that changed are written back.
+                Mask* before = _buffer.data();
+                Mask* after = _work.data();
                 for (int i = 0; i < gridLine.length; ++i) {
-                    const Mask now = after[i];
-                    if (now != before[i]) {
-                        first[static_cast<std::ptrdiff_t>(i) * gridLine.stride] = now;
-                        if (_trailing) {
-                            _trail.emplace_back(gridLine.start + i * gridLine.stride, before[i]);
-                        }
-                        if (!_recording) {
-                            _lineTime[static_cast<size_t>(line)] = _clock;
-                            _lineTime[static_cast<size_t>(isRow ? _rows + i : i)] = _clock;
-                        }
-                        _open -= static_cast<long>(undecided(before[i])) - static_cast<long>(undecided(now));
-                        enqueue(isRow ? _rows + i : i);
+                    before[i] = first[static_cast<std::ptrdiff_t>(i) * gridLine.stride];
+                }
+                std::copy(before, before + gridLine.length, after);
+                const LineStatus status = solveLine(line, gridLine, after, before);
+                if (status == LineStatus::Contradiction) {
+                    clearQueue(head);
+                    return false;
+                }
+                for (int i = 0; status == LineStatus::Changed && i < gridLine.length; ++i) {
+                    if (after[i] != before[i]) {
+                        first[static_cast<std::ptrdiff_t>(i) * gridLine.stride] = after[i];
+                        narrowed(i, before[i], after[i]);
                     }
                 }
             }
