@@ -68,6 +68,9 @@ Word BinaryLine::forward(const std::vector<int>& runs, Word canEmpty, Word canFi
     for (size_t j = 0; j < count; ++j) {
         const int run = runs[j];
         ends[j] = (open[j] & windows(canFill, run)) << run;
+        if (!ends[j]) {
+            return 0;
+        }
         open[j + 1] = acrossEmpty((ends[j] & canEmpty) << 1, canEmpty);
     }
     const Word done = open[count] | (count > 0 ? ends[count - 1] : 0);

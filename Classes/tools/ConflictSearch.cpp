@@ -12,6 +12,10 @@ constexpr long RESTART_UNIT = 100;
 // Activities fade by this factor at every contradiction, so recent ones weigh most.
 constexpr double ACTIVITY_DECAY = 0.95;
 constexpr double CLAUSE_DECAY = 0.999;
+// Learnt clauses are halved once this many contradictions have passed, and then after REDUCE_STEP more
+// each time.
+constexpr long REDUCE_FIRST = 2000;
+constexpr long REDUCE_STEP = 300;
 // Clauses this tight (decision levels among their cells) are always kept.
 constexpr std::uint32_t KEEP_LBD = 2;
 
@@ -56,7 +60,13 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
     _watchers.resize(cells * 2);
-    _learntLimit = std::max<size_t>(2000, cells * 2);
+    _solved.resize(size_t(1) << CACHE_BITS);
+    _explained.resize(size_t(1) << CACHE_BITS);
+}
+
+void ConflictSearch::prefer(const std::vector<double>& priority, const Cells& firstValues) {
+    _activity = priority;
+    _phase = firstValues;
 }
 
 ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vector<Cells>& known, int wanted,
@@ -253,7 +263,7 @@ bool ConflictSearch::propagate() {
             clearLines();
             return false;
         }
-        if (!_lines[l].solve(narrowedEmpty, narrowedFill)) {
+        if (!solveLine(line, narrowedEmpty, narrowedFill)) {
             _conflictClause = NO_CONFLICT;
             _conflictLine = line;
             _clauseHead = _trail.size();
@@ -271,27 +281,56 @@ bool ConflictSearch::propagate() {
     }
 }
 
+bool ConflictSearch::solveLine(int line, std::uint64_t& canEmpty, std::uint64_t& canFill) {
+    const BinaryLine& solver = _lines[static_cast<size_t>(line)];
+    if (solver.length() > CACHED_LENGTH) {
+        return solver.solve(canEmpty, canFill);
+    }
+    const std::uint64_t state = canEmpty | (canFill << 32);
+    const std::uint32_t tag = static_cast<std::uint32_t>(line) + 1;
+    SolveEntry& entry = _solved[cacheSlot(state, tag)];
+    if (entry.tag != tag || entry.state != state) {
+        entry.tag = tag;
+        entry.state = state;
+        entry.fits = solver.solve(canEmpty, canFill);
+        entry.result = canEmpty | (canFill << 32);
+    }
+    canEmpty = entry.result & 0xFFFFFFFFull;
+    canFill = entry.result >> 32;
+    return entry.fits;
+}
+
+size_t ConflictSearch::cacheSlot(std::uint64_t state, std::uint32_t tag) {
+    const std::uint64_t hash = (state ^ (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> (64 - CACHE_BITS));
+}
+
 bool ConflictSearch::propagateClauses(int falseLiteral) {
-    std::vector<int>& watching = _watchers[static_cast<size_t>(falseLiteral)];
+    std::vector<Watcher>& watching = _watchers[static_cast<size_t>(falseLiteral)];
     size_t kept = 0;
     for (size_t i = 0; i < watching.size(); ++i) {
-        const int index = watching[i];
-        const Clause& clause = _clauses[static_cast<size_t>(index)];
+        const Watcher watcher = watching[i];
+        // A clause whose other literal seen last time holds needs no look.
+        if (isTrue(watcher.blocker)) {
+            watching[kept++] = watcher;
+            continue;
+        }
+        const Clause& clause = _clauses[static_cast<size_t>(watcher.clause)];
         int* lits = _literals.data() + clause.start;
         if (lits[0] == falseLiteral) {
             std::swap(lits[0], lits[1]);
         }
         const int first = lits[0];
-        if (_value[static_cast<size_t>(first >> 1)] == (first & 1)) {
-            watching[kept++] = index;
+        if (first != watcher.blocker && isTrue(first)) {
+            watching[kept++] = {watcher.clause, first};
             continue;
         }
         bool moved = false;
         for (std::uint32_t k = 2; k < clause.size; ++k) {
             const int lit = lits[k];
-            if (_value[static_cast<size_t>(lit >> 1)] != 1 - (lit & 1)) {
+            if (!isFalse(lit)) {
                 std::swap(lits[1], lits[k]);
-                _watchers[static_cast<size_t>(lits[1])].push_back(index);
+                _watchers[static_cast<size_t>(lits[1])].push_back({watcher.clause, first});
                 moved = true;
                 break;
             }
@@ -299,9 +338,9 @@ bool ConflictSearch::propagateClauses(int falseLiteral) {
         if (moved) {
             continue;
         }
-        watching[kept++] = index;
-        if (_value[static_cast<size_t>(first >> 1)] == 1 - (first & 1)) {
-            _conflictClause = index;
+        watching[kept++] = {watcher.clause, first};
+        if (isFalse(first)) {
+            _conflictClause = watcher.clause;
             _conflictLine = NO_CONFLICT;
             for (++i; i < watching.size(); ++i) {
                 watching[kept++] = watching[i];
@@ -309,7 +348,7 @@ bool ConflictSearch::propagateClauses(int falseLiteral) {
             watching.resize(kept);
             return false;
         }
-        assign(first >> 1, first & 1, Reason::Clause, index, 0);
+        assign(first >> 1, first & 1, Reason::Clause, watcher.clause, 0);
     }
     watching.resize(kept);
     return true;
@@ -330,7 +369,10 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         if (other == cell || _value[at] < 0 || _trailAt[at] >= time) {
             continue;
         }
-        known.emplace_back(_trailAt[at], index);
+        // Cells of the starting state hold in every clause's world: they stay and cost nothing.
+        if (_level[at] > 0) {
+            known.emplace_back(_trailAt[at], index);
+        }
         if (_value[at]) {
             canEmpty &= ~(std::uint64_t(1) << index);
         } else {
@@ -345,6 +387,23 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
             canEmpty &= ~bit;
         }
     }
+    // The same line state asks for the same cells again and again: short lines keep their answers.
+    ExplainEntry* entry = nullptr;
+    const int target = cell >= 0 ? indexIn(line, cell) : MAX_TARGET;
+    if (length <= CACHED_LENGTH) {
+        const std::uint64_t state = canEmpty | (canFill << 32);
+        const std::uint32_t tag = (static_cast<std::uint32_t>(line) << 6 | static_cast<std::uint32_t>(target)) + 1;
+        entry = &_explained[cacheSlot(state, tag)];
+        if (entry->tag == tag && entry->state == state) {
+            for (std::uint64_t kept = entry->kept; kept; kept &= kept - 1) {
+                out.push_back(cellOf(line, __builtin_ctzll(kept)));
+            }
+            return;
+        }
+        entry->tag = tag;
+        entry->state = state;
+        entry->kept = 0;
+    }
     std::sort(known.begin(), known.end(), std::greater<>());
     for (const auto& [at, index] : known) {
         const std::uint64_t bit = std::uint64_t(1) << index;
@@ -353,6 +412,9 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
             canFill |= bit;
         } else {
             out.push_back(cellOf(line, index));
+            if (entry) {
+                entry->kept |= static_cast<std::uint32_t>(bit);
+            }
         }
     }
 }
@@ -458,21 +520,19 @@ int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std
 void ConflictSearch::watch(int clause) {
     const Clause& c = _clauses[static_cast<size_t>(clause)];
     if (c.size >= 2) {
-        _watchers[static_cast<size_t>(_literals[c.start])].push_back(clause);
-        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back(clause);
+        _watchers[static_cast<size_t>(_literals[c.start])].push_back({clause, _literals[c.start + 1]});
+        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back({clause, _literals[c.start]});
     }
 }
 
-// At a restart (nothing but the starting state is set): keeps the given clauses, the tight learnt
-// ones and the more active half of the rest.
+// At a restart (nothing but the starting state is set), now and then: keeps the given clauses, the
+// tight learnt ones and the better half of the rest (fewer decision levels, then more active).
 void ConflictSearch::reduceClauses() {
-    size_t learntCount = 0;
-    for (const Clause& clause : _clauses) {
-        learntCount += clause.learnt;
-    }
-    if (learntCount <= _learntLimit) {
+    if (_conflicts < _nextReduction) {
         return;
     }
+    ++_reductions;
+    _nextReduction = _conflicts + REDUCE_FIRST + REDUCE_STEP * _reductions;
     std::vector<int> order;
     for (size_t i = 0; i < _clauses.size(); ++i) {
         if (_clauses[i].learnt && _clauses[i].lbd > KEEP_LBD) {
@@ -480,7 +540,9 @@ void ConflictSearch::reduceClauses() {
         }
     }
     std::sort(order.begin(), order.end(), [this](int a, int b) {
-        return _clauses[static_cast<size_t>(a)].activity < _clauses[static_cast<size_t>(b)].activity;
+        const Clause& first = _clauses[static_cast<size_t>(a)];
+        const Clause& second = _clauses[static_cast<size_t>(b)];
+        return first.lbd != second.lbd ? first.lbd > second.lbd : first.activity < second.activity;
     });
     std::vector<char> drop(_clauses.size(), 0);
     for (size_t i = 0; i < order.size() / 2; ++i) {
@@ -501,13 +563,12 @@ void ConflictSearch::reduceClauses() {
     }
     _clauses = std::move(clauses);
     _literals = std::move(literals);
-    for (std::vector<int>& watching : _watchers) {
+    for (std::vector<Watcher>& watching : _watchers) {
         watching.clear();
     }
     for (size_t i = 0; i < _clauses.size(); ++i) {
         watch(static_cast<int>(i));
     }
-    _learntLimit += _learntLimit / 10;
 }
 
 void ConflictSearch::bump(int cell) {

@@ -34,6 +34,10 @@ public:
                columns <= BinaryLine::MAX_LENGTH;
     }
 
+    // Where the search starts: how much each cell is worth choosing (higher first; contradictions
+    // soon outweigh it) and the value to try first in each.
+    void prefer(const std::vector<double>& priority, const Cells& firstValues);
+
     // Looks for `wanted` solutions that agree with `start` and differ from every one of `known`.
     Outcome run(const Cells& start, const std::vector<Cells>& known, int wanted, bool hasDeadline,
                 Clock::time_point deadline);
@@ -59,12 +63,16 @@ private:
 
     // A literal is cell × 2 + value and holds when the cell has that value.
     static int literal(int cell, int value) { return cell * 2 + value; }
+    bool isTrue(int lit) const { return _value[static_cast<size_t>(lit >> 1)] == (lit & 1); }
+    bool isFalse(int lit) const { return _value[static_cast<size_t>(lit >> 1)] == 1 - (lit & 1); }
 
     void assign(int cell, int value, Reason reason, int source, int time);
     void backtrack(int level);
     // Runs clauses and lines to a fixed point; on a contradiction, fills _conflict and answers false.
     bool propagate();
     bool propagateClauses(int falseLiteral);
+    bool solveLine(int line, std::uint64_t& canEmpty, std::uint64_t& canFill);
+    static size_t cacheSlot(std::uint64_t state, std::uint32_t tag);
     void enqueueLines(int cell, int except);
     void clearLines();
 
@@ -92,6 +100,24 @@ private:
     // Per line: the cells that may be empty and those that may be painted.
     std::vector<std::uint64_t> _canEmpty;
     std::vector<std::uint64_t> _canFill;
+    // Lines of up to CACHED_LENGTH cells keep what solving a state gave and which cells explained a
+    // deduction (by the cell's place; MAX_TARGET for a contradiction), in tables of 2^CACHE_BITS.
+    static constexpr int CACHED_LENGTH = 32;
+    static constexpr int MAX_TARGET = 63;
+    static constexpr int CACHE_BITS = 15;
+    struct SolveEntry {
+        std::uint64_t state = 0;
+        std::uint64_t result = 0;
+        std::uint32_t tag = 0;
+        bool fits = false;
+    };
+    struct ExplainEntry {
+        std::uint64_t state = 0;
+        std::uint32_t tag = 0;
+        std::uint32_t kept = 0;
+    };
+    std::vector<SolveEntry> _solved;
+    std::vector<ExplainEntry> _explained;
     std::vector<int> _lineQueue;
     std::vector<char> _lineQueued;
 
@@ -107,7 +133,13 @@ private:
 
     std::vector<int> _literals;
     std::vector<Clause> _clauses;
-    std::vector<std::vector<int>> _watchers;
+    // Per literal, the clauses to look at when it fails, each with one of its other literals: while
+    // that one holds, the clause is satisfied.
+    struct Watcher {
+        int clause;
+        int blocker;
+    };
+    std::vector<std::vector<Watcher>> _watchers;
     // The contradiction found: a clause, or a line.
     int _conflictClause = NO_CONFLICT;
     int _conflictLine = NO_CONFLICT;
@@ -129,5 +161,6 @@ private:
     long _decisions = 0;
     long _conflicts = 0;
     int _maxLevel = 0;
-    size_t _learntLimit = 0;
+    long _nextReduction = 2000;
+    long _reductions = 0;
 };

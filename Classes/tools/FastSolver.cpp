@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <cstdlib>
 
 #include "tools/ConflictSearch.h"
 #include "tools/LineSolver.h"
@@ -676,6 +677,33 @@ private:
                 cells[i] = static_cast<signed char>(solution[i] == EMPTY_CELL_BIT ? 0 : 1);
             }
             known.push_back(cells);
+        }
+        // The root's trials rank the cells as probing would: a cell whose values both decide much
+        // comes first.
+        if (!_records.empty()) {
+            static const int knobPhase = std::getenv("K_PHASE") ? std::atoi(std::getenv("K_PHASE")) : 0;
+            static const double knobScale = std::getenv("K_SCALE") ? std::atof(std::getenv("K_SCALE")) : 0.1;
+            std::vector<double> priority(_cells.size(), 0.0);
+            ConflictSearch::Cells firstValues(_cells.size(), 0);
+            double most = 0.0;
+            for (size_t i = 0; i < _cells.size(); ++i) {
+                const TrialRecord& empty = _records[i * _slots];
+                const TrialRecord& painted = _records[i * _slots + 1];
+                if (empty.time == 0 || painted.time == 0) {
+                    continue;
+                }
+                priority[i] = std::log1p(static_cast<double>(empty.touched.size())) +
+                              std::log1p(static_cast<double>(painted.touched.size()));
+                most = std::max(most, priority[i]);
+                const bool paintedDecidesMore = painted.touched.size() > empty.touched.size();
+                firstValues[i] = static_cast<signed char>(knobPhase == 0 ? paintedDecidesMore : knobPhase == 1 ? !paintedDecidesMore : knobPhase == 2 ? 0 : 1);
+            }
+            if (most > 0) {
+                for (double& p : priority) {
+                    p *= knobScale / most;
+                }
+            }
+            search.prefer(priority, firstValues);
         }
         const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
         const ConflictSearch::Outcome outcome = search.run(start, known, wanted, _hasDeadline, _deadline);
