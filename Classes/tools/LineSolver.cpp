@@ -488,7 +488,7 @@ void reverseLine(Word* out, const Word* in, int n, int count) {
 }
 
 // Whether run j (in the order read) needs an empty cell before it.
-bool gapBefore(const LineRun* runs, int k, bool reversed, int j) {
+[[gnu::always_inline]] inline bool gapBefore(const LineRun* runs, int k, bool reversed, int j) {
     const auto slot = [&](int i) { return runs[reversed ? k - 1 - i : i].slot; };
     return j > 0 && j < k && slot(j - 1) == slot(j);
 }
@@ -674,11 +674,18 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
             orAt<wide>(cover, starts, first);
         }
     }
-    // A decided cell keeps its value when the line fits; the others take what the rows allow.
+    // A decided cell keeps its value when the line fits; the others take what the rows allow. In a
+    // line of one colour, a cell that may be empty or that colour and stays so needs no look.
+    const bool oneColour = _lineSlots.size() == 1;
+    const Word* oneCover = _wideCover.data() + static_cast<std::size_t>(runs[0].slot) * a;
     bool changed = false;
     for (int word = 0; word * 64 < n; ++word) {
-        for (Word open = _wideOpen[static_cast<std::size_t>(word)]; open != 0; open &= open - 1) {
-            const int i = word * 64 + __builtin_ctzll(open);
+        const std::size_t at = static_cast<std::size_t>(word);
+        Word look = _wideOpen[at];
+        if (oneColour)
+            look &= ~(((possible[at] >> 1) | (possible[at + 1] << 63)) & oneCover[at] & _widePlain[at]);
+        for (; look != 0; look &= look - 1) {
+            const int i = word * 64 + __builtin_ctzll(look);
             CellMask result = (possible[(i + 1) / 64] >> ((i + 1) % 64)) & 1;
             for (int slot : _lineSlots)
                 result |= ((_wideCover[static_cast<std::size_t>(slot) * a + static_cast<std::size_t>(word)] >>
@@ -727,6 +734,8 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
     const int firstSlot = k > 0 ? runs[0].slot : 0;
     Word* firstAllows = _wideAllows.data() + static_cast<std::size_t>(firstSlot) * a;
     ensureSize(_wideOpen, a);
+    ensureSize(_widePlain, a);
+    const CellMask plainMask = EMPTY_CELL_BIT | colourSlotBit(firstSlot);
     std::fill(_wideEmpty.begin(), _wideEmpty.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
     std::fill(firstAllows, firstAllows + a, Word(0));
     std::fill(_wideOpen.begin(), _wideOpen.begin() + static_cast<std::ptrdiff_t>(a), Word(0));
@@ -736,6 +745,7 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
         Word empty = 0;
         Word allows = 0;
         Word open = 0;
+        Word plain = 0;
         for (int b = 0; b < count; ++b) {
             const int i = from + b;
             const CellMask mask = cells[static_cast<std::ptrdiff_t>(i) * stride];
@@ -743,11 +753,13 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
             empty |= (mask & EMPTY_CELL_BIT) << b;
             allows |= ((mask >> firstSlot) & 1) << b;
             open |= static_cast<Word>((mask & (mask - 1)) != 0) << b;
+            plain |= static_cast<Word>(mask == plainMask) << b;
         }
         notEmpty |= ~empty & (count == 64 ? ~Word(0) : (Word(1) << count) - 1);
         _wideEmpty[static_cast<std::size_t>(from / 64)] = empty;
         firstAllows[from / 64] = allows;
         _wideOpen[static_cast<std::size_t>(from / 64)] = open;
+        _widePlain[static_cast<std::size_t>(from / 64)] = plain;
     }
     reverseLine(_wideEmptyBack.data(), _wideEmpty.data(), n, _lineWords);
     const bool allEmpty = notEmpty == 0;

@@ -134,6 +134,7 @@ private:
     std::vector<std::uint64_t> _wideEmpty;
     std::vector<std::uint64_t> _wideEmptyBack;
     std::vector<std::uint64_t> _wideOpen;
+    std::vector<std::uint64_t> _widePlain;
     std::vector<std::uint64_t> _wideAllows;
     std::vector<std::uint64_t> _widePlace;
     std::vector<std::uint64_t> _wideEndsEmpty;
