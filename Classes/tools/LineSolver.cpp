@@ -208,9 +208,10 @@ bool readDecidedEnd(const LineRun* runs, int runCount, std::ptrdiff_t runStep, c
 // Decided cells at either end that end in an empty cell hold their runs whatever the rest does, so
 // only the cells between them and the runs left over are solved.
 LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride) {
-    _narrowed.clear();
+    _narrowedCount = 0;
     if (!validInput(runs, runCount, cells, length))
         return LineStatus::Contradiction;
+    ensureSize(_narrowed, static_cast<std::size_t>(length));
     int first = 0;
     int firstRuns = 0;
     int last = 0;
@@ -224,7 +225,7 @@ LineStatus LineSolver::solve(const LineRun* runs, int runCount, CellMask* cells,
     runCount -= firstRuns + lastRuns;
     cells += static_cast<std::ptrdiff_t>(first) * stride;
     length -= first + last;
-    if (!validInput(runs, runCount, cells, length))
+    if ((first != 0 || last != 0) && !validInput(runs, runCount, cells, length))
         return LineStatus::Contradiction;
     if (length <= SHORT_LINE) {
         if (!forwardShort(runs, runCount, cells, length, stride))
@@ -261,7 +262,7 @@ bool LineSolver::fits(const LineRun* runs, int runCount, const CellMask* cells, 
     runCount -= firstRuns + lastRuns;
     cells += static_cast<std::ptrdiff_t>(first) * stride;
     length -= first + last;
-    if (!validInput(runs, runCount, cells, length))
+    if ((first != 0 || last != 0) && !validInput(runs, runCount, cells, length))
         return false;
     if (length <= SHORT_LINE)
         return forwardShort(runs, runCount, cells, length, stride);
@@ -270,9 +271,21 @@ bool LineSolver::fits(const LineRun* runs, int runCount, const CellMask* cells, 
     return prepare(runs, runCount, cells, length, stride);
 }
 
-void LineSolver::narrow(CellMask* cells, int stride, int i, CellMask value) {
-    _narrowed.push_back({_first + i, _masks[static_cast<std::size_t>(i)]});
-    cells[static_cast<std::ptrdiff_t>(i) * stride] = value;
+LineStatus LineSolver::writeBack(CellMask* cells, int stride) {
+    NarrowedCell* noted = _narrowed.data();
+    const int first = _first;
+    const int n = _length;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const CellMask before = _masks[static_cast<std::size_t>(i)];
+        const CellMask after = _result[static_cast<std::size_t>(i)];
+        if (after != before) {
+            noted[count++] = {first + i, before};
+            cells[static_cast<std::ptrdiff_t>(i) * stride] = after;
+        }
+    }
+    _narrowedCount = count;
+    return count != 0 ? LineStatus::Changed : LineStatus::Unchanged;
 }
 
 bool LineSolver::trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
@@ -390,14 +403,7 @@ LineStatus LineSolver::solveShort(CellMask* cells, int stride) {
             cover &= cover - 1;
         }
     }
-    bool changed = false;
-    for (int i = 0; i < n; ++i) {
-        if (_result[i] != _masks[i]) {
-            changed = true;
-            narrow(cells, stride, i, _result[i]);
-        }
-    }
-    return changed ? LineStatus::Changed : LineStatus::Unchanged;
+    return writeBack(cells, stride);
 }
 
 // Wide lines keep each table row relative to where its run may lie: row j covers the prefix lengths
@@ -678,7 +684,9 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
     // line of one colour, a cell that may be empty or that colour and stays so needs no look.
     const bool oneColour = _lineSlots.size() == 1;
     const Word* oneCover = _wideCover.data() + static_cast<std::size_t>(runs[0].slot) * a;
-    bool changed = false;
+    NarrowedCell* noted = _narrowed.data();
+    const int first = _first;
+    int count = 0;
     for (int word = 0; word * 64 < n; ++word) {
         const std::size_t at = static_cast<std::size_t>(word);
         Word look = _wideOpen[at];
@@ -692,13 +700,15 @@ template <int words> LineStatus LineSolver::solveWideFixed(CellMask* cells, int 
                             (i % 64)) &
                            1)
                           << slot;
-            if (result != _masks[i]) {
-                changed = true;
-                narrow(cells, stride, i, result);
+            const CellMask before = _masks[static_cast<std::size_t>(i)];
+            if (result != before) {
+                noted[count++] = {first + i, before};
+                cells[static_cast<std::ptrdiff_t>(i) * stride] = result;
             }
         }
     }
-    return changed ? LineStatus::Changed : LineStatus::Unchanged;
+    _narrowedCount = count;
+    return count != 0 ? LineStatus::Changed : LineStatus::Unchanged;
 }
 
 // Reads the line into bitsets, then picks the instance whose rows hold slack + 2 bits; the word count
@@ -806,16 +816,10 @@ bool LineSolver::forwardWide(const LineRun* runs, int runCount, const CellMask* 
 
 LineStatus LineSolver::solveWide(CellMask* cells, int stride) {
     switch (_words) {
-    case 0: {
-        bool changed = false;
-        for (int i = 0; i < _length; ++i) {
-            if (_masks[i] != EMPTY_CELL_BIT) {
-                changed = true;
-                narrow(cells, stride, i, EMPTY_CELL_BIT);
-            }
-        }
-        return changed ? LineStatus::Changed : LineStatus::Unchanged;
-    }
+    case 0:
+        ensureSize(_result, static_cast<std::size_t>(_length));
+        std::fill(_result.begin(), _result.begin() + _length, EMPTY_CELL_BIT);
+        return writeBack(cells, stride);
     case 1:
         return solveWideFixed<1>(cells, stride);
     case 2:
@@ -1021,12 +1025,5 @@ LineStatus LineSolver::mark(CellMask* cells, int stride) {
         }
     }
 
-    bool changed = false;
-    for (int i = 0; i < n; ++i) {
-        if (_result[i] != _masks[i]) {
-            changed = true;
-            narrow(cells, stride, i, _result[i]);
-        }
-    }
-    return changed ? LineStatus::Changed : LineStatus::Unchanged;
+    return writeBack(cells, stride);
 }

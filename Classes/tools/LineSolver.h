@@ -1,6 +1,7 @@
 // Colour-aware nonogram line solving by dynamic programming over runs and cells.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,16 @@ public:
         int index;
         CellMask before;
     };
-    const std::vector<NarrowedCell>& narrowed() const { return _narrowed; }
+    struct NarrowedCells {
+        const NarrowedCell* first;
+        const NarrowedCell* last;
+
+        const NarrowedCell* begin() const { return first; }
+        const NarrowedCell* end() const { return last; }
+        std::size_t size() const { return static_cast<std::size_t>(last - first); }
+        const NarrowedCell& operator[](std::size_t i) const { return first[i]; }
+    };
+    NarrowedCells narrowed() const { return {_narrowed.data(), _narrowed.data() + _narrowedCount}; }
 
     // Whether at least one arrangement of the runs fits the masks; changes nothing and costs about half
     // of `solve`.
@@ -66,8 +76,9 @@ private:
     // the first or last runs.
     static bool trim(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride,
                      int& first, int& firstRuns, int& last, int& lastRuns);
-    // Writes `value` to cell i of the part being solved and notes it as narrowed.
-    void narrow(CellMask* cells, int stride, int i, CellMask value);
+    // Writes every cell of the part being solved whose mask differs from `_result` and notes it as
+    // narrowed.
+    LineStatus writeBack(CellMask* cells, int stride);
     // The word-parallel tables of a short line: bit i of row j stands for the prefix [0, i).
     bool forwardShort(const LineRun* runs, int runCount, const CellMask* cells, int length, int stride);
     LineStatus solveShort(CellMask* cells, int stride);
@@ -84,8 +95,10 @@ private:
     void fillBackward();
     LineStatus mark(CellMask* cells, int stride);
 
-    // The cells the last `solve` narrowed, and where the part it solved starts in the line.
+    // The cells the last `solve` narrowed (room for every cell), how many, and where the part it
+    // solved starts in the line.
     std::vector<NarrowedCell> _narrowed;
+    int _narrowedCount = 0;
     int _first = 0;
     // The line being solved, copied in.
     const LineRun* _runs = nullptr;

@@ -62,7 +62,7 @@ bool referenceSolve(const std::vector<LineRun>& runs, std::vector<CellMask>& cel
 // order, with the masks they held.
 void expectNarrowedListed(const LineSolver& solver, const std::vector<CellMask>& before,
                           const std::vector<CellMask>& after, int trial) {
-    const std::vector<LineSolver::NarrowedCell>& listed = solver.narrowed();
+    const LineSolver::NarrowedCells listed = solver.narrowed();
     std::size_t next = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (before[i] == after[i])
