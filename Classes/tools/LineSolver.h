@@ -32,11 +32,12 @@ enum class LineStatus {
 
 // Solves one line at a time in O(length + runs × slack) steps, where slack is the number of cells the
 // line has beyond the shortest arrangement of its runs. Decided cells at either end of the line, up to
-// an empty one, are read off as the runs they hold, and only the cells between are solved; when those
+// an empty one, are read off as the runs they hold, and only the cells between are solved. When those
 // are at most SHORT_LINE cells they are solved with one machine word per table row, in
-// O(length + runs × log(run length)) word operations. After a call that
-// does not fail, every cell holds exactly the values that some arrangement fitting the previous masks gives
-// it: what all arrangements agree on is decided, and nothing else. The object keeps its working memory
+// O(length + runs × log(run length)) word operations; up to WIDE_LINE cells, a row covers only where
+// its run may lie and takes (slack + 2) / 64 words, rounded up. After a call that does not fail, every
+// cell holds exactly the values that some arrangement fitting the previous masks gives it: what all
+// arrangements agree on is decided, and nothing else. The object keeps its working memory
 // between calls (it only grows), so reuse one per thread; it is not safe to share one between threads.
 class LineSolver {
 public:
@@ -49,7 +50,8 @@ public:
     LineStatus solve(const LineRun* runs, int runCount, CellMask* cells, int length, int stride = 1);
     LineStatus solve(const std::vector<LineRun>& runs, std::vector<CellMask>& cells);
 
-    // After `solve`: the cells it narrowed, in order along the line, with the masks they held before.
+    // After `solve`: the cells it narrowed, in order along the line, with the masks they held before
+    // (none after a contradiction). Valid until the next call.
     struct NarrowedCell {
         int index;
         CellMask before;
