@@ -8,7 +8,7 @@
 namespace {
 
 // Restarts follow the Luby sequence in units of this many contradictions.
-constexpr long RESTART_UNIT = 100;
+constexpr long RESTART_UNIT = 300;
 // Activities fade by this factor at every contradiction, so recent ones weigh most.
 constexpr double ACTIVITY_DECAY = 0.95;
 constexpr double CLAUSE_DECAY = 0.999;
@@ -301,7 +301,8 @@ bool ConflictSearch::solveLine(int line, std::uint64_t& canEmpty, std::uint64_t&
 }
 
 size_t ConflictSearch::cacheSlot(std::uint64_t state, std::uint32_t tag) {
-    const std::uint64_t hash = (state ^ (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t hash =
+        (state ^ (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(hash >> (64 - CACHE_BITS));
 }
 
@@ -392,7 +393,8 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     const int target = cell >= 0 ? indexIn(line, cell) : MAX_TARGET;
     if (length <= CACHED_LENGTH) {
         const std::uint64_t state = canEmpty | (canFill << 32);
-        const std::uint32_t tag = (static_cast<std::uint32_t>(line) << 6 | static_cast<std::uint32_t>(target)) + 1;
+        const std::uint32_t tag =
+            (static_cast<std::uint32_t>(line) << 6 | static_cast<std::uint32_t>(target)) + 1;
         entry = &_explained[cacheSlot(state, tag)];
         if (entry->tag == tag && entry->state == state) {
             for (std::uint64_t kept = entry->kept; kept; kept &= kept - 1) {
