@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
@@ -31,13 +33,11 @@
 #include <memory>
 #include <mutex>
 #include <sched.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 
 #include "engine/io/FileIO.h"
@@ -58,7 +58,7 @@ fs::path benchmarksFolder() {
         return path;
     }
     for (fs::path dir = fs::absolute(TAVLIN_SOURCE_DIR); !dir.empty(); dir = dir.parent_path()) {
-        const fs::path candidate = dir.parent_path() / "shared" / "benchmarks";
+        fs::path candidate = dir.parent_path() / "shared" / "benchmarks";
         if (fs::exists(candidate / "taai2011.txt")) {
             return candidate;
         }
@@ -493,6 +493,7 @@ private:
         }
         args.push_back(input.string());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }
