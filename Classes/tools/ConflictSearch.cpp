@@ -8,14 +8,14 @@
 namespace {
 
 // Restarts follow the Luby sequence in units of this many contradictions.
-constexpr long RESTART_UNIT = 100;
+constexpr long RESTART_UNIT = 300;
 // Activities fade by this factor at every contradiction, so recent ones weigh most.
 constexpr double ACTIVITY_DECAY = 0.95;
 constexpr double CLAUSE_DECAY = 0.999;
 // Learnt clauses are halved once this many contradictions have passed, and then after REDUCE_STEP more
 // each time.
-constexpr long REDUCE_FIRST = 2000;
-constexpr long REDUCE_STEP = 300;
+constexpr long REDUCE_FIRST = 1000;
+constexpr long REDUCE_STEP = 200;
 // Clauses this tight (decision levels among their cells) are always kept.
 constexpr std::uint32_t KEEP_LBD = 2;
 
@@ -132,9 +132,9 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             _clauseBumpBy /= CLAUSE_DECAY;
             if (--untilRestart <= 0) {
                 backtrack(0);
-                reduceClauses();
                 untilRestart = RESTART_UNIT * luby(++restarts);
             }
+            reduceClauses();
             continue;
         }
         if (outOfTime()) {
@@ -301,7 +301,8 @@ bool ConflictSearch::solveLine(int line, std::uint64_t& canEmpty, std::uint64_t&
 }
 
 size_t ConflictSearch::cacheSlot(std::uint64_t state, std::uint32_t tag) {
-    const std::uint64_t hash = (state ^ (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    const std::uint64_t hash =
+        (state ^ (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(hash >> (64 - CACHE_BITS));
 }
 
@@ -392,7 +393,8 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     const int target = cell >= 0 ? indexIn(line, cell) : MAX_TARGET;
     if (length <= CACHED_LENGTH) {
         const std::uint64_t state = canEmpty | (canFill << 32);
-        const std::uint32_t tag = (static_cast<std::uint32_t>(line) << 6 | static_cast<std::uint32_t>(target)) + 1;
+        const std::uint32_t tag =
+            (static_cast<std::uint32_t>(line) << 6 | static_cast<std::uint32_t>(target)) + 1;
         entry = &_explained[cacheSlot(state, tag)];
         if (entry->tag == tag && entry->state == state) {
             for (std::uint64_t kept = entry->kept; kept; kept &= kept - 1) {
@@ -525,8 +527,8 @@ void ConflictSearch::watch(int clause) {
     }
 }
 
-// At a restart (nothing but the starting state is set), now and then: keeps the given clauses, the
-// tight learnt ones and the better half of the rest (fewer decision levels, then more active).
+// Now and then: keeps the given clauses, the clauses that are reasons, the tight learnt ones and the
+// better half of the rest (fewer decision levels, then more active).
 void ConflictSearch::reduceClauses() {
     if (_conflicts < _nextReduction) {
         return;
@@ -544,16 +546,28 @@ void ConflictSearch::reduceClauses() {
         const Clause& second = _clauses[static_cast<size_t>(b)];
         return first.lbd != second.lbd ? first.lbd > second.lbd : first.activity < second.activity;
     });
-    std::vector<char> drop(_clauses.size(), 0);
-    for (size_t i = 0; i < order.size() / 2; ++i) {
-        drop[static_cast<size_t>(order[i])] = 1;
+    // A clause that is the reason of a cell set above the starting state stays.
+    std::vector<char> locked(_clauses.size(), 0);
+    for (int cell : _trail) {
+        const size_t at = static_cast<size_t>(cell);
+        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
+            locked[static_cast<size_t>(_source[at])] = 1;
+        }
+    }
+    std::vector<int> renumbered(_clauses.size(), -1);
+    for (size_t i = 0, dropped = 0; i < order.size() && dropped < order.size() / 2; ++i) {
+        if (!locked[static_cast<size_t>(order[i])]) {
+            renumbered[static_cast<size_t>(order[i])] = -2;
+            ++dropped;
+        }
     }
     std::vector<Clause> clauses;
     std::vector<int> literals;
     for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (drop[i]) {
+        if (renumbered[i] == -2) {
             continue;
         }
+        renumbered[i] = static_cast<int>(clauses.size());
         Clause clause = _clauses[i];
         const std::uint32_t start = static_cast<std::uint32_t>(literals.size());
         literals.insert(literals.end(), _literals.begin() + clause.start,
@@ -563,6 +577,12 @@ void ConflictSearch::reduceClauses() {
     }
     _clauses = std::move(clauses);
     _literals = std::move(literals);
+    for (int cell : _trail) {
+        const size_t at = static_cast<size_t>(cell);
+        if (_reason[at] == Reason::Clause) {
+            _source[at] = renumbered[static_cast<size_t>(_source[at])];
+        }
+    }
     for (std::vector<Watcher>& watching : _watchers) {
         watching.clear();
     }

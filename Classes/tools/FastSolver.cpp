@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <random>
-#include <cstdlib>
 
 #include "tools/ConflictSearch.h"
 #include "tools/LineSolver.h"
@@ -678,11 +677,9 @@ private:
             }
             known.push_back(cells);
         }
-        // The root's trials rank the cells as probing would: a cell whose values both decide much
-        // comes first.
+        // The root's trials rank the cells as probing would (a cell whose values both decide much
+        // comes first, its more decisive value first) until contradictions outweigh them.
         if (!_records.empty()) {
-            static const int knobPhase = std::getenv("K_PHASE") ? std::atoi(std::getenv("K_PHASE")) : 0;
-            static const double knobScale = std::getenv("K_SCALE") ? std::atof(std::getenv("K_SCALE")) : 0.1;
             std::vector<double> priority(_cells.size(), 0.0);
             ConflictSearch::Cells firstValues(_cells.size(), 0);
             double most = 0.0;
@@ -696,11 +693,11 @@ private:
                               std::log1p(static_cast<double>(painted.touched.size()));
                 most = std::max(most, priority[i]);
                 const bool paintedDecidesMore = painted.touched.size() > empty.touched.size();
-                firstValues[i] = static_cast<signed char>(knobPhase == 0 ? paintedDecidesMore : knobPhase == 1 ? !paintedDecidesMore : knobPhase == 2 ? 0 : 1);
+                firstValues[i] = static_cast<signed char>(paintedDecidesMore);
             }
             if (most > 0) {
                 for (double& p : priority) {
-                    p *= knobScale / most;
+                    p /= most;
                 }
             }
             search.prefer(priority, firstValues);
