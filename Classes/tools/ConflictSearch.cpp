@@ -56,6 +56,9 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _reason.assign(cells, Reason::Choice);
     _source.assign(cells, 0);
     _time.assign(cells, 0);
+    _assignedAt.assign(cells, 0);
+    _explainedAt.assign(cells, 0);
+    _explanation.assign(cells, 0);
     _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
@@ -172,6 +175,7 @@ void ConflictSearch::assign(int cell, int value, Reason reason, int source, int 
     _value[at] = static_cast<signed char>(value);
     _level[at] = static_cast<int>(_levelStart.size());
     _trailAt[at] = static_cast<int>(_trail.size());
+    _assignedAt[at] = ++_assignments;
     _reason[at] = reason;
     _source[at] = source;
     _time[at] = time;
@@ -362,8 +366,9 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     std::uint64_t canFill = solver.allCells();
     // The cells the line knew when it was solved, latest first: the earlier a cell was set, the
     // further back the clause may reach.
-    std::vector<std::pair<int, int>>& known = _knownScratch;
-    known.clear();
+    // Each known cell as its place on the trail and its place in the line, sorted latest first.
+    std::uint64_t known[BinaryLine::MAX_LENGTH];
+    int knownCount = 0;
     for (int index = 0; index < length; ++index) {
         const int other = cellOf(line, index);
         const size_t at = static_cast<size_t>(other);
@@ -372,7 +377,14 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         }
         // Cells of the starting state hold in every clause's world: they stay and cost nothing.
         if (_level[at] > 0) {
-            known.emplace_back(_trailAt[at], index);
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(_trailAt[at]) << 6 | static_cast<std::uint64_t>(index);
+            int place = knownCount++;
+            while (place > 0 && known[place - 1] < key) {
+                known[place] = known[place - 1];
+                --place;
+            }
+            known[place] = key;
         }
         if (_value[at]) {
             canEmpty &= ~(std::uint64_t(1) << index);
@@ -406,8 +418,8 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         entry->state = state;
         entry->kept = 0;
     }
-    std::sort(known.begin(), known.end(), std::greater<>());
-    for (const auto& [at, index] : known) {
+    for (int k = 0; k < knownCount; ++k) {
+        const int index = static_cast<int>(known[k] & 63);
         const std::uint64_t bit = std::uint64_t(1) << index;
         if (!solver.fits(canEmpty | bit, canFill | bit)) {
             canEmpty |= bit;
@@ -424,7 +436,22 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
 void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
     const size_t at = static_cast<size_t>(cell);
     if (_reason[at] == Reason::Line) {
-        explainLine(_source[at], _time[at], cell, out);
+        // A cell keeps the explanation found for it while it holds its value.
+        const int line = _source[at];
+        if (_explainedAt[at] == _assignedAt[at]) {
+            for (std::uint64_t kept = _explanation[at]; kept; kept &= kept - 1) {
+                out.push_back(cellOf(line, __builtin_ctzll(kept)));
+            }
+            return;
+        }
+        const size_t first = out.size();
+        explainLine(line, _time[at], cell, out);
+        std::uint64_t kept = 0;
+        for (size_t k = first; k < out.size(); ++k) {
+            kept |= std::uint64_t(1) << indexIn(line, out[k]);
+        }
+        _explanation[at] = kept;
+        _explainedAt[at] = _assignedAt[at];
     } else if (_reason[at] == Reason::Clause) {
         Clause& clause = _clauses[static_cast<size_t>(_source[at])];
         clause.activity += _clauseBumpBy;
