@@ -56,9 +56,6 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _reason.assign(cells, Reason::Choice);
     _source.assign(cells, 0);
     _time.assign(cells, 0);
-    _assignedAt.assign(cells, 0);
-    _explainedAt.assign(cells, 0);
-    _explanation.assign(cells, 0);
     _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
@@ -175,7 +172,6 @@ void ConflictSearch::assign(int cell, int value, Reason reason, int source, int 
     _value[at] = static_cast<signed char>(value);
     _level[at] = static_cast<int>(_levelStart.size());
     _trailAt[at] = static_cast<int>(_trail.size());
-    _assignedAt[at] = ++_assignments;
     _reason[at] = reason;
     _source[at] = source;
     _time[at] = time;
@@ -436,22 +432,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
 void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
     const size_t at = static_cast<size_t>(cell);
     if (_reason[at] == Reason::Line) {
-        // A cell keeps the explanation found for it while it holds its value.
-        const int line = _source[at];
-        if (_explainedAt[at] == _assignedAt[at]) {
-            for (std::uint64_t kept = _explanation[at]; kept; kept &= kept - 1) {
-                out.push_back(cellOf(line, __builtin_ctzll(kept)));
-            }
-            return;
-        }
-        const size_t first = out.size();
-        explainLine(line, _time[at], cell, out);
-        std::uint64_t kept = 0;
-        for (size_t k = first; k < out.size(); ++k) {
-            kept |= std::uint64_t(1) << indexIn(line, out[k]);
-        }
-        _explanation[at] = kept;
-        _explainedAt[at] = _assignedAt[at];
+        explainLine(_source[at], _time[at], cell, out);
     } else if (_reason[at] == Reason::Clause) {
         Clause& clause = _clauses[static_cast<size_t>(_source[at])];
         clause.activity += _clauseBumpBy;

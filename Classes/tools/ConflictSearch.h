@@ -127,12 +127,6 @@ private:
     std::vector<Reason> _reason;
     std::vector<int> _source;
     std::vector<int> _time;
-    // Per cell: which assignment set it (a running count), the assignment its reason was last
-    // explained for, and that explanation (the needed cells by their place in the line).
-    std::vector<std::uint64_t> _assignedAt;
-    std::vector<std::uint64_t> _explainedAt;
-    std::vector<std::uint64_t> _explanation;
-    std::uint64_t _assignments = 0;
     std::vector<int> _trail;
     std::vector<size_t> _levelStart;
     size_t _clauseHead = 0;
