@@ -362,8 +362,9 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     std::uint64_t canFill = solver.allCells();
     // The cells the line knew when it was solved, latest first: the earlier a cell was set, the
     // further back the clause may reach.
-    std::vector<std::pair<int, int>>& known = _knownScratch;
-    known.clear();
+    // Each known cell as its place on the trail and its place in the line, sorted latest first.
+    std::uint64_t known[BinaryLine::MAX_LENGTH];
+    int knownCount = 0;
     for (int index = 0; index < length; ++index) {
         const int other = cellOf(line, index);
         const size_t at = static_cast<size_t>(other);
@@ -372,7 +373,14 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         }
         // Cells of the starting state hold in every clause's world: they stay and cost nothing.
         if (_level[at] > 0) {
-            known.emplace_back(_trailAt[at], index);
+            const std::uint64_t key =
+                static_cast<std::uint64_t>(_trailAt[at]) << 6 | static_cast<std::uint64_t>(index);
+            int place = knownCount++;
+            while (place > 0 && known[place - 1] < key) {
+                known[place] = known[place - 1];
+                --place;
+            }
+            known[place] = key;
         }
         if (_value[at]) {
             canEmpty &= ~(std::uint64_t(1) << index);
@@ -406,8 +414,8 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         entry->state = state;
         entry->kept = 0;
     }
-    std::sort(known.begin(), known.end(), std::greater<>());
-    for (const auto& [at, index] : known) {
+    for (int k = 0; k < knownCount; ++k) {
+        const int index = static_cast<int>(known[k] & 63);
         const std::uint64_t bit = std::uint64_t(1) << index;
         if (!solver.fits(canEmpty | bit, canFill | bit)) {
             canEmpty |= bit;

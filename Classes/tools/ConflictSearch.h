@@ -150,7 +150,6 @@ private:
     std::vector<signed char> _phase;
     std::vector<char> _seen;
     std::vector<int> _scratch;
-    std::vector<std::pair<int, int>> _knownScratch;
 
     std::vector<Cells> _solutions;
     bool _hasDeadline = false;
