@@ -155,7 +155,6 @@ private:
     bool _hasDeadline = false;
     Clock::time_point _deadline;
     bool _timedOut = false;
-    unsigned _ticks = 0;
     long _lineSolves = 0;
     long _decisions = 0;
     long _conflicts = 0;

@@ -1,8 +1,10 @@
 // A complete colour-nonogram solver: every cell holds the set of values it may still take; line
 // logic narrows the sets line by line from a queue of changed lines, probing tries every value of every
 // undecided cell and keeps what all surviving trials agree on, and a depth-first search guesses on the
-// cell whose trials decided the most when both stall, probing again at every node. The search stops at
-// the second solution (or the first, when asked).
+// cell whose trials decided the most when both stall, probing again at every node. Black-and-white
+// puzzles are probed at the root only and then searched with clause learning (ConflictSearch), which
+// has no heavy tail on random pictures. The search stops at the second solution (or the first, when
+// asked).
 #include "tools/FastSolver.h"
 
 #include <algorithm>

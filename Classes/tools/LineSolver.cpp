@@ -297,8 +297,10 @@ bool LineSolver::trim(const LineRun* runs, int runCount, const CellMask* cells, 
     if (first == length)
         return true;
     const std::ptrdiff_t step = stride;
-    return readDecidedEnd(runs + runCount - 1, runCount - firstRuns, -1, cells + (length - 1) * step,
-                          length - first, -step, last, lastRuns);
+    // A line without runs has no last run to point at (its runs may be no array at all).
+    const LineRun* lastRun = runCount > 0 ? runs + runCount - 1 : runs;
+    return readDecidedEnd(lastRun, runCount - firstRuns, -1, cells + (length - 1) * step, length - first,
+                          -step, last, lastRuns);
 }
 
 // Forward rows of a line read in the given direction: for j runs placed, bit i of ends-empty says

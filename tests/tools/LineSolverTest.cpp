@@ -181,6 +181,17 @@ TEST(LineSolverTest, StrideReadsAndWritesEveryStrideCell) {
     EXPECT_EQ(grid, (std::vector<CellMask>{E | A, A, E | A, E | A, A, E | A, E | A, A, E | A}));
 }
 
+TEST(LineSolverTest, LineWithoutRunsGivenAsNoArray) {
+    // An empty clue may come as no array at all; a decided first cell must not send the solver
+    // looking for a last run.
+    std::vector<CellMask> line{E, E | A, E | A};
+    LineSolver solver;
+    EXPECT_EQ(solver.solve(nullptr, 0, line.data(), 3), LineStatus::Changed);
+    EXPECT_EQ(line, (std::vector<CellMask>{E, E, E}));
+    std::vector<CellMask> painted{A, E | A};
+    EXPECT_EQ(solver.solve(nullptr, 0, painted.data(), 2), LineStatus::Contradiction);
+}
+
 TEST(LineSolverTest, AgreesWithBruteForceOnRandomLines) {
     std::mt19937 random(20261223);
     LineSolver solver;
