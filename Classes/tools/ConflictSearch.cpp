@@ -176,8 +176,8 @@ void ConflictSearch::assign(int cell, int value, Reason reason, int source, int 
     _source[at] = source;
     _time[at] = time;
     _trail.push_back(cell);
-    const size_t row = static_cast<size_t>(cell / _columns);
-    const size_t column = static_cast<size_t>(_rows + cell % _columns);
+    const auto row = static_cast<size_t>(lineOf(cell, false));
+    const auto column = static_cast<size_t>(lineOf(cell, true));
     const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
     const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
     if (value) {
@@ -200,8 +200,8 @@ void ConflictSearch::backtrack(int level) {
         const size_t at = static_cast<size_t>(cell);
         _phase[at] = _value[at];
         _value[at] = -1;
-        const size_t row = static_cast<size_t>(cell / _columns);
-        const size_t column = static_cast<size_t>(_rows + cell % _columns);
+        const auto row = static_cast<size_t>(lineOf(cell, false));
+        const auto column = static_cast<size_t>(lineOf(cell, true));
         const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
         const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
         _canEmpty[row] |= inRow;
