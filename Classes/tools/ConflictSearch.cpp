@@ -358,34 +358,17 @@ bool ConflictSearch::propagateClauses(int falseLiteral) {
 void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>& out) {
     const BinaryLine& solver = _lines[static_cast<size_t>(line)];
     const int length = solver.length();
-    std::uint64_t canEmpty = solver.allCells();
-    std::uint64_t canFill = solver.allCells();
-    // The cells the line knew when it was solved, latest first: the earlier a cell was set, the
-    // further back the clause may reach.
-    // Each known cell as its place on the trail and its place in the line, sorted latest first.
-    std::uint64_t known[BinaryLine::MAX_LENGTH];
-    int knownCount = 0;
-    for (int index = 0; index < length; ++index) {
-        const int other = cellOf(line, index);
-        const size_t at = static_cast<size_t>(other);
-        if (other == cell || _value[at] < 0 || _trailAt[at] >= time) {
-            continue;
-        }
-        // Cells of the starting state hold in every clause's world: they stay and cost nothing.
-        if (_level[at] > 0) {
-            const std::uint64_t key =
-                static_cast<std::uint64_t>(_trailAt[at]) << 6 | static_cast<std::uint64_t>(index);
-            int place = knownCount++;
-            while (place > 0 && known[place - 1] < key) {
-                known[place] = known[place - 1];
-                --place;
-            }
-            known[place] = key;
-        }
-        if (_value[at]) {
-            canEmpty &= ~(std::uint64_t(1) << index);
-        } else {
-            canFill &= ~(std::uint64_t(1) << index);
+    // The line as it stood when it was solved: what it holds now, less the cells set since.
+    std::uint64_t canEmpty = _canEmpty[static_cast<size_t>(line)];
+    std::uint64_t canFill = _canFill[static_cast<size_t>(line)];
+    std::uint64_t knownBits = ~(canEmpty & canFill) & solver.allCells();
+    for (std::uint64_t decided = knownBits; decided; decided &= decided - 1) {
+        const int index = __builtin_ctzll(decided);
+        if (_trailAt[static_cast<size_t>(cellOf(line, index))] >= time) {
+            const std::uint64_t bit = std::uint64_t(1) << index;
+            canEmpty |= bit;
+            canFill |= bit;
+            knownBits &= ~bit;
         }
     }
     if (cell >= 0) {
@@ -413,6 +396,26 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         entry->tag = tag;
         entry->state = state;
         entry->kept = 0;
+    }
+    // The known cells as their place on the trail and in the line, latest first: the earlier a cell was
+    // set, the further back the clause may reach. Cells of the starting state hold in every clause's
+    // world: they stay and cost nothing.
+    std::uint64_t known[BinaryLine::MAX_LENGTH];
+    int knownCount = 0;
+    for (; knownBits; knownBits &= knownBits - 1) {
+        const int index = __builtin_ctzll(knownBits);
+        const size_t at = static_cast<size_t>(cellOf(line, index));
+        if (_level[at] == 0) {
+            continue;
+        }
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(_trailAt[at]) << 6 | static_cast<std::uint64_t>(index);
+        int place = knownCount++;
+        while (place > 0 && known[place - 1] < key) {
+            known[place] = known[place - 1];
+            --place;
+        }
+        known[place] = key;
     }
     for (int k = 0; k < knownCount; ++k) {
         const int index = static_cast<int>(known[k] & 63);
