@@ -176,17 +176,20 @@ void ConflictSearch::assign(int cell, int value, Reason reason, int source, int 
     _source[at] = source;
     _time[at] = time;
     _trail.push_back(cell);
-    const auto row = static_cast<size_t>(lineOf(cell, false));
-    const auto column = static_cast<size_t>(lineOf(cell, true));
-    const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
-    const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
-    if (value) {
-        _canEmpty[row] &= ~inRow;
-        _canEmpty[column] &= ~inColumn;
-    } else {
-        _canFill[row] &= ~inRow;
-        _canFill[column] &= ~inColumn;
-    }
+    setWords(cell, value == 0, value != 0);
+}
+
+void ConflictSearch::setWords(int cell, bool mayBeEmpty, bool mayBePainted) {
+    const int row = cell / _columns;
+    const int column = cell % _columns;
+    const auto set = [&](int line, int index) {
+        const auto at = static_cast<size_t>(line);
+        const std::uint64_t bit = std::uint64_t(1) << index;
+        _canEmpty[at] = (_canEmpty[at] & ~bit) | (mayBeEmpty ? bit : 0);
+        _canFill[at] = (_canFill[at] & ~bit) | (mayBePainted ? bit : 0);
+    };
+    set(row, column);
+    set(_rows + column, row);
 }
 
 void ConflictSearch::backtrack(int level) {
@@ -200,23 +203,14 @@ void ConflictSearch::backtrack(int level) {
         const size_t at = static_cast<size_t>(cell);
         _phase[at] = _value[at];
         _value[at] = -1;
-        const auto row = static_cast<size_t>(lineOf(cell, false));
-        const auto column = static_cast<size_t>(lineOf(cell, true));
-        const std::uint64_t inRow = std::uint64_t(1) << (cell % _columns);
-        const std::uint64_t inColumn = std::uint64_t(1) << (cell / _columns);
-        _canEmpty[row] |= inRow;
-        _canFill[row] |= inRow;
-        _canEmpty[column] |= inColumn;
-        _canFill[column] |= inColumn;
+        setWords(cell, true, true);
     }
     _levelStart.resize(static_cast<size_t>(level));
     _clauseHead = std::min(_clauseHead, _trail.size());
 }
 
 void ConflictSearch::enqueueLines(int cell, int except) {
-    const int row = cell / _columns;
-    const int column = _rows + cell % _columns;
-    for (int line : {row, column}) {
+    for (const int line : {lineOf(cell, false), lineOf(cell, true)}) {
         if (line != except && !_lineQueued[static_cast<size_t>(line)]) {
             _lineQueued[static_cast<size_t>(line)] = 1;
             _lineQueue.push_back(line);

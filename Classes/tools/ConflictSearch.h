@@ -45,7 +45,6 @@ public:
     const std::vector<Cells>& solutions() const { return _solutions; }
     long lineSolves() const { return _lineSolves; }
     long decisions() const { return _decisions; }
-    long conflicts() const { return _conflicts; }
     int maxLevel() const { return _maxLevel; }
 
 private:
@@ -67,8 +66,11 @@ private:
     bool isFalse(int lit) const { return _value[static_cast<size_t>(lit >> 1)] == 1 - (lit & 1); }
 
     void assign(int cell, int value, Reason reason, int source, int time);
+    // Sets the cell's bit in the words of its row and its column.
+    void setWords(int cell, bool mayBeEmpty, bool mayBePainted);
     void backtrack(int level);
-    // Runs clauses and lines to a fixed point; on a contradiction, fills _conflict and answers false.
+    // Runs clauses and lines to a fixed point; on a contradiction, names it in
+    // _conflictClause or _conflictLine (neither when time ran out) and answers false.
     bool propagate();
     bool propagateClauses(int falseLiteral);
     bool solveLine(int line, std::uint64_t& canEmpty, std::uint64_t& canFill);

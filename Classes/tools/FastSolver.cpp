@@ -656,14 +656,14 @@ private:
     }
 
     void searchLearning() {
-        std::vector<std::vector<int>> runs(_lines.size());
+        std::vector<std::vector<int>> rowRuns;
+        std::vector<std::vector<int>> columnRuns;
         for (size_t line = 0; line < _lines.size(); ++line) {
+            std::vector<int>& counts = (static_cast<int>(line) < _rows ? rowRuns : columnRuns).emplace_back();
             for (const LineRun& run : _lines[line].runs) {
-                runs[line].push_back(run.count);
+                counts.push_back(run.count);
             }
         }
-        const std::vector<std::vector<int>> rowRuns(runs.begin(), runs.begin() + _rows);
-        const std::vector<std::vector<int>> columnRuns(runs.begin() + _rows, runs.end());
         ConflictSearch search(_rows, _columns, rowRuns, columnRuns);
         ConflictSearch::Cells start(_cells.size());
         for (size_t i = 0; i < _cells.size(); ++i) {
