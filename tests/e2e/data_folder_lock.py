@@ -41,9 +41,17 @@ def main():
     deadline = time.time() + 60
     while time.time() < deadline and not os.path.exists(os.path.join(data, "pack_2.plist")):
         time.sleep(0.1)
-    time.sleep(1.0)
-    check(first.poll() is None, "the first run is still playing")
+    # The first run saves its move and settings in its own time (slowly under the sanitizers): the
+    # folder must stand still for a while before the second run is judged by it.
     before = snapshot(data)
+    steady_since = time.time()
+    while time.time() < deadline and time.time() - steady_since < 1.5:
+        time.sleep(0.25)
+        now = snapshot(data)
+        if now != before:
+            before = now
+            steady_since = time.time()
+    check(first.poll() is None, "the first run is still playing")
     second = subprocess.run([options.binary, "--headless", "--data-dir", data, "--puzzle", "2001", "--frames",
                              "5", "--screenshot", os.path.join(options.work, "second.png")],
                             capture_output=True, text=True, timeout=60)
