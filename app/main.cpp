@@ -24,9 +24,7 @@ const std::vector<engine::OptionSpec> kGameOptions = {
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
-    {"--verbose", false, "-v", "",
-     "print the whole log on the standard output (also when TAVLIN_VERBOSE is set); otherwise only "
-     "warnings and errors reach the console, on the standard error"},
+    {"--verbose", false, "-v", "", "print the whole log on the standard output (as TAVLIN_VERBOSE does)"},
 };
 
 // The options that choose what the run opens; at most one may be given.

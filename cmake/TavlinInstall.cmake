@@ -38,17 +38,22 @@ add_custom_target(tavlin_packaging ALL DEPENDS ${icon_files} ${man_files})
 # (fonts-quicksand): the data package links to it instead of carrying a copy.
 include("${PROJECT_SOURCE_DIR}/assets/fonts/FontChoice.cmake")
 get_filename_component(ui_font_name "${TAVLIN_UI_FONT_FILE}" NAME)
-set(TAVLIN_UI_FONT_LINK "${generated}/fonts/${ui_font_name}")
-file(MAKE_DIRECTORY "${generated}/fonts")
-# The link is relative, from /usr/share/tavlin/fonts to the font under /usr/share/fonts.
-string(REGEX REPLACE "^/usr/share/" "../../" ui_font_target "${TAVLIN_UI_FONT_FILE}")
-file(CREATE_LINK "${ui_font_target}" "${TAVLIN_UI_FONT_LINK}" SYMBOLIC)
-
 install(TARGETS tavlin RUNTIME DESTINATION games COMPONENT game)
 install(TARGETS tavlin-tools RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT tools)
 install(DIRECTORY "${PROJECT_BINARY_DIR}/Resources/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tavlin" COMPONENT data
         PATTERN "${ui_font_name}" EXCLUDE)
-install(FILES "${TAVLIN_UI_FONT_LINK}" DESTINATION "${CMAKE_INSTALL_DATADIR}/tavlin/fonts" COMPONENT data)
+# Into /usr (the package) the link is relative, as Debian wants links within /usr; into any other prefix
+# it names the system's font file itself.
+install(CODE "
+  set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tavlin/fonts\")
+  set(target \"${TAVLIN_UI_FONT_FILE}\")
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    string(REGEX REPLACE \"^/usr/share/\" \"../../\" target \"\${target}\")
+  endif()
+  file(MAKE_DIRECTORY \"\${folder}\")
+  message(STATUS \"Link: \${folder}/${ui_font_name} -> \${target}\")
+  file(CREATE_LINK \"\${target}\" \"\${folder}/${ui_font_name}\" SYMBOLIC)
+  " COMPONENT data)
 install(FILES "${packaging}/${TAVLIN_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications"
         COMPONENT game)
 install(FILES "${packaging}/${TAVLIN_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
