@@ -46,7 +46,7 @@ const char* const kPackIndexFile = "LevelPacks.plist";
 const char* const kDataFolderInUse = "Tavlin is already running on this data folder";
 // The log file in the data folder and the size past which it is moved aside (one older file is kept).
 const char* const kLogFileName = "tavlin.log";
-constexpr std::size_t kLogFileBytes = 1024 * 1024;
+constexpr std::size_t kLogFileBytes = std::size_t{1024} * 1024;
 
 // The screen of a run that found its data folder held by another game: what happened, and Escape quits.
 Scene* makeDataFolderInUseScene(const std::string& folder) {
