@@ -223,7 +223,7 @@ void GameScene::storeCurrentLevel() {
     if (_dataSource == nullptr || _isFinished)
         return;
     LevelParameters copy = _puzzle;
-    copy.progressData = _level->getGrid()->getDisplayedData();
+    copy.progressData = _level->getPlayerData();
     copy.progressTime = static_cast<double>(_seconds);
     _dataSource->saveOngoingLevel(copy, nullptr);
     _dataSource->saveLevel(copy, nullptr);

@@ -5,7 +5,7 @@
 
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/SelectionCounter.h"
-#include "gameplay/LevelUndoManager.h"
+#include "gameplay/rules/LevelUndoManager.h"
 
 #include "engine/scene/Label.h"
 
@@ -302,11 +302,15 @@ TEST_F(LevelTest, TappingAnIncompleteBarOrEndingAStrokeOnACompleteOneCrossesNoth
     tapAt(barPoint(false, 0));
     EXPECT_EQ(level->getPlayerData().getColumn(0), (MatrixRow{0, 0, 0, 0, 0}));
 
+    // A stroke in column 3 that ends over column 4's complete bar paints its cell and crosses nothing:
+    // only a touch that begins on the bar is a tap on it.
     choose(4);
-    downAt(cellPoint(3, 4));
+    downAt(cellPoint(3, 3));
     moveTo(barPoint(false, 4));
     upAt(barPoint(false, 4));
-    EXPECT_EQ(level->getPlayerData().getColumn(4), (MatrixRow{0, 0, 5, 4, 2}));
+    EXPECT_EQ(cell(3, 3), 4);
+    ASSERT_TRUE(level->getBoard().isColumnComplete(4));
+    EXPECT_EQ(level->getPlayerData().getColumn(4), (MatrixRow{0, 0, 5, 0, 2}));
 }
 
 TEST_F(LevelTest, UndoStepsBackStrokeByStrokeToTheLoadedState) {
