@@ -12,6 +12,7 @@
 #include "gameplay/EventListenerLongPress.h"
 #include "gameplay/LevelDelegate.h"
 #include "gameplay/ListenerDispatcher.h"
+#include "gameplay/rules/PlayAids.h"
 #include "model/CellValue.h"
 #include "shell/EventLoggingManager.h"
 #include "shell/SoundManager.h"
@@ -33,8 +34,6 @@
 using namespace engine;
 
 const char* const UserDefaultsHintCountKey = "UserDefaultsHintCountKey";
-const char* const UserDefaultsCheckMistakesKey = "UserDefaultsCheckMistakesKey";
-const char* const UserDefaultsRedoButtonKey = "UserDefaultsRedoButtonKey";
 
 namespace {
 
@@ -66,11 +65,11 @@ int Level::storedHintCount() {
 }
 
 bool Level::checksMistakes() {
-    return UserDefault::getInstance()->getBoolForKey(UserDefaultsCheckMistakesKey, false);
+    return UserDefault::getInstance()->getBoolForKey(PlayAids::CheckMistakesKey, false);
 }
 
 bool Level::showsRedoButton() {
-    return UserDefault::getInstance()->getBoolForKey(UserDefaultsRedoButtonKey, false);
+    return UserDefault::getInstance()->getBoolForKey(PlayAids::RedoButtonKey, false);
 }
 
 bool Level::initWith(ColorTheme* colorTheme) {
@@ -98,6 +97,7 @@ bool Level::initWith(ColorTheme* colorTheme) {
     _bottomBar->delegate = this;
     _bottomBar->getColorPicker()->delegate = this;
     _bottomBar->setHintCount(storedHintCount());
+    _bottomBar->setShowsRedoButton(showsRedoButton());
     addChild(_bottomBar);
 
     _selectionCounter = SelectionCounter::create();
@@ -617,6 +617,15 @@ void Level::undo() {
 
 void Level::onUndoButton() {
     undo();
+}
+
+void Level::redo() {
+    if (_board.redo() && delegate)
+        delegate->changedDataMap(_board.getCells());
+}
+
+void Level::onRedoButton() {
+    redo();
 }
 
 void Level::storeUndo() {

@@ -37,10 +37,6 @@ class SelectionCounter;
 
 // The setting that counts the hints left; absent means kDefaultHintCount.
 extern const char* const UserDefaultsHintCountKey;
-// The play aids, switched in the settings and off when absent: marking wrong cells as they are painted
-// (and counting them for the victory), and the redo button beside undo.
-extern const char* const UserDefaultsCheckMistakesKey;
-extern const char* const UserDefaultsRedoButtonKey;
 
 // Owns the board model and its views (the grid with its clue bars inside the pan-and-zoom layer), the
 // bottom bar with the colour picker, and the selection counter. The rules are the Board's; the level turns
@@ -73,11 +69,12 @@ public:
     void colorPickerSelectedColor(ColorPicker* picker, const engine::Color3B& color, int value) override;
     void onHintButton() override;
     void onUndoButton() override;
+    void onRedoButton() override;
     void finishedGameOverAnimation(InformativeGameGrid* grid) override;
 
     // The hints left, as stored (kDefaultHintCount when nothing is stored).
     static int storedHintCount();
-    // The play aids as the settings have them.
+    // The play aids as the settings have them (PlayAids).
     static bool checksMistakes();
     static bool showsRedoButton();
 
@@ -99,6 +96,8 @@ public:
     const Hint* getArmedHint() const { return _armedHint.get(); }
 
     void undo();
+    // Steps forward again over what undo took back, until a new change.
+    void redo();
     void storeUndo();
     // The player's cells become `matrix`, drawn at once.
     void drawData(const Matrix& matrix);
@@ -130,7 +129,6 @@ public:
     // The mouse pointer over the board (with no button held) highlights the clue bars of its cell's row
     // and column; off the board it highlights none.
     void pointerMovedTo(const engine::Vec2& worldPoint);
-    GridIndex getHoverIndex() const { return _hoverIndex; }
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -156,8 +154,6 @@ public:
     bool getVerticalLock() const { return _board.getStroke().getVerticalLock(); }
     bool getHorizontalLock() const { return _board.getStroke().getHorizontalLock(); }
     GridIndex getStartIndex() const { return _board.getStroke().getStart(); }
-    GridIndex getCurrentIndex() const { return _board.getStroke().getCurrent(); }
-    MotionType getMotionType() const { return _board.getStroke().getMotion(); }
 
     void boardChanged(const Board& board, const BoardChange& change) override;
 

@@ -30,7 +30,6 @@ public:
 
     // Shows the puzzle's size and colours and builds its bars (the progress is drawn by the caller).
     void setLevelParameters(const LevelParameters& params);
-    const LevelParameters& getLevelParameters() const { return _puzzle; }
 
     float getLargestRowWidth() const;
     GridRowInfo* getLargestRowBar() const { return _largestRowBar; }

@@ -25,8 +25,6 @@ public:
     void pushChangeThroughBottomStack(const Matrix& change);
 
     const std::vector<Matrix>& states() const { return _undoStates; }
-    // The undone states, the next one to redo last.
-    const std::vector<Matrix>& redoStates() const { return _redoStates; }
 
 private:
     std::vector<Matrix> _undoStates;
