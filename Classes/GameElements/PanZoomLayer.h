@@ -4,7 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/LayerColor.h"
-#include "gameplay/DispatchableListener.h"
+#include "GameElements/DispatchableListener.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the touch that begins it to the end of the level's touch-ended handling (selection at every cell,
 // painting, re-marking the clue bars, the undo store and the solution check), on the null renderer.
 #include "gameplay/Level.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/Themes.h"
 
 #include "engine/audio/NullAudioEngine.h"

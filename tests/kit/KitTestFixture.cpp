@@ -8,7 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include <unistd.h>
 
