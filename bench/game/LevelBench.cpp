@@ -87,7 +87,7 @@ void BM_FullRowStroke(benchmark::State& state) {
     director->runWithScene(scene);
     director->step(0.0f);
 
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     const LevelParameters puzzle = largePuzzle();
     Level* level = Level::createWith(&theme);
     level->setContentSize(director->getWinSize());

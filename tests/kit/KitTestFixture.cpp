@@ -66,7 +66,7 @@ engine::Scene* KitTest::stage() {
 
 ColorTheme* KitTest::theme() {
     if (!_theme)
-        _theme = std::make_unique<CapriColorTheme>();
+        _theme = std::make_unique<AccentColorTheme>(Themes::Capri);
     return _theme.get();
 }
 
