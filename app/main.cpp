@@ -3,6 +3,7 @@
 #include "TavlinApplication.h"
 
 #include "GameScriptCommands.h"
+#include "GameElements/ColourSymbols.h"
 #include "shell/SignalHandling.h"
 
 #include "engine/platform/sdl/SDLPlatform.h"
@@ -22,6 +23,7 @@ const std::vector<engine::OptionSpec> kGameOptions = {
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
+    {"--colour-symbols", false, "", "", "show the colour symbols for this run, whatever the setting says"},
 };
 
 // The options that choose what the run opens; at most one may be given.
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     }
     // Scripts may tap board cells and stroke along lines by their rows and columns.
     GameScriptCommands::registerCommands();
+    if (arguments.has("--colour-symbols"))
+        ColourSymbols::forceOn();
     TavlinApplication app;
     app.setStartPuzzle(puzzle);
     if (arguments.has("--creator"))

@@ -1,6 +1,7 @@
 // ColorPicker: building the buttons from the colour map, their sizes, the list's clipping and the choice.
 #include "GameElements/ColorPicker.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/ColorPickerButton.h"
 #include "model/Defaults.h"
 #include "shell/SoundManager.h"
@@ -55,6 +56,7 @@ void ColorPicker::setupButtons() {
         ColorPickerButton* button = _buttons[index++];
         button->setTag(key);
         button->setColor(color);
+        button->setSymbol(ColourSymbols::symbolIndex(_colorMap, key));
     }
     if (ColorPickerButton* empty = findButtonWithTag(kEmptyValue))
         removeButton(empty);

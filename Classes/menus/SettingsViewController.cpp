@@ -1,6 +1,7 @@
 // SettingsViewController: the five rows, the switches and the rows that open screens or switch modes.
 #include "menus/SettingsViewController.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
@@ -51,6 +52,7 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
+        {kColourSymbolsTitle, "", true, ColourSymbols::enabled()},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);
@@ -87,6 +89,8 @@ void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchTo
         onSound();
     else if (cell->getItem().title == "Music")
         onMusic();
+    else if (cell->getItem().title == kColourSymbolsTitle)
+        onColourSymbols();
 }
 
 void SettingsViewController::onSound() {
@@ -101,6 +105,10 @@ void SettingsViewController::onMusic() {
     const bool off = settings->getBoolForKey(UserDefaultsMusicKey);
     settings->setBoolForKey(UserDefaultsMusicKey, !off);
     SoundManager::turnMusicON(off);
+}
+
+void SettingsViewController::onColourSymbols() {
+    ColourSymbols::setEnabled(!ColourSymbols::enabled());
 }
 
 void SettingsViewController::onTutorial() {

@@ -1,5 +1,5 @@
 // SettingsViewController: the settings screen: the Sound and Music switches, the tutorial gallery, night
-// mode and the licences.
+// mode, the colour symbols switch and the licences.
 #pragma once
 
 #include "kit/DayNightObserver.h"
@@ -10,6 +10,8 @@
 // so the icons and colours follow the theme at once. A switch writes its setting at once.
 class SettingsViewController : public ListViewController, public SettingsCellDelegate {
 public:
+    static constexpr const char* kColourSymbolsTitle = "Colour symbols";
+
     static SettingsViewController* createWith(ColorTheme* theme);
     bool initWith(ColorTheme* theme) override;
 
@@ -23,6 +25,8 @@ public:
     virtual void onMusic();
     virtual void onTutorial();
     virtual void onNightMode();
+    // Symbols on painted tiles, clue leaves and picker buttons; puzzles opened afterwards show the change.
+    virtual void onColourSymbols();
     virtual void onLicenses();
 
 protected:

@@ -1,6 +1,7 @@
 // GridRowInfo: leaves and labels, layout, highlight, the done marks from the player's line, the fade-out.
 #include "GameElements/RowInfo/GridRowInfo.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "model/InfoDataUtility.h"
 #include "themes/ColorTheme.h"
@@ -104,6 +105,7 @@ void GridRowInfo::addLabels() {
             continue;
         leaf->setValue(run.count);
         leaf->setColor(colour);
+        leaf->setSymbol(ColourSymbols::symbolIndex(_colorMap, run.value));
         addChild(leaf);
         leaf->setContentSize(leaf->getContentSize());
         _clueTiles.push_back(leaf);
