@@ -82,6 +82,21 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
     SoundManager::playEffect("drop.wav");
 }
 
+std::vector<FocusItem> SettingsViewController::focusItems() {
+    std::vector<FocusItem> items = ListViewController::focusItems();
+    for (FocusItem& item : items) {
+        auto* row = dynamic_cast<SettingsCell*>(item.node);
+        if (row == nullptr || row->getSwitch() == nullptr)
+            continue;
+        SwitchToggle* toggle = row->getSwitch();
+        item.activate = [this, toggle] {
+            if (areTapsEnabled())
+                toggle->setSwitchOn(!toggle->isSwitchOn());
+        };
+    }
+    return items;
+}
+
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;

@@ -19,6 +19,8 @@ public:
     void layoutView() override;
     void refreshData();
     void onSelectCell(engine::Widget* cell) override;
+    // Every row and the back button; pressing a row with a switch flips the switch.
+    std::vector<FocusItem> focusItems() override;
     void cellSwitchChangedValue(SettingsCell* cell, SwitchToggle* toggle) override;
 
     virtual void onSound();
