@@ -132,7 +132,7 @@ bool KeyboardFocus::handleKey(engine::KeyCode code, bool shift) {
             activate();
         return true;
     }
-    if (!isShown()) {
+    if (_host != nullptr && _theme != nullptr && !isShown()) {
         show();
         return true;
     }

@@ -53,7 +53,7 @@ public:
     KeyboardFocus& operator=(const KeyboardFocus&) = delete;
 
     // The ring is made on first use as a child of `host`, in the theme's colours; without a host or a
-    // theme the focus still moves but shows nothing.
+    // theme there is no ring and every moving key moves the focus.
     void attach(engine::Node* host, ColorTheme* theme);
     // Called with the newly focused node after every move (a list scrolls it into view).
     void setReveal(std::function<void(engine::Node*)> reveal) { _reveal = std::move(reveal); }
