@@ -125,15 +125,16 @@ bool KeyboardFocus::handleKey(engine::KeyCode code, bool shift) {
     if ((!moves && !isActivateKey(code)) || _items.empty())
         return false;
     setKeyboardActive(true);
+    // Nothing is pressed or moved unseen: while the ring is hidden, any focus key first shows it.
+    if (_host != nullptr && _theme != nullptr && !isShown()) {
+        show();
+        return true;
+    }
     if (!moves) {
         // The item may take this screen away (and the focus with it): nothing here is touched after.
         std::function<void()> activate = _items[static_cast<std::size_t>(_index)].activate;
         if (activate)
             activate();
-        return true;
-    }
-    if (_host != nullptr && _theme != nullptr && !isShown()) {
-        show();
         return true;
     }
     std::vector<engine::Rect> boxes;

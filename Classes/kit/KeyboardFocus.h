@@ -26,9 +26,9 @@ struct FocusItem {
 // The items come from their screen, in Tab order, fresh before every key (lists are rebuilt); the focus
 // keeps its node when the node is still there, else its place in the order, so it survives a screen
 // going and coming back. It starts on the first item. Tab and Shift+Tab go round the order; an arrow
-// goes to the nearest item whose centre lies that way, or stays. While the ring is hidden (at first, and
-// after a touch or a mouse move), the first moving key only shows it where the focus is. Enter and Space
-// press the focused item whether the ring shows or not.
+// goes to the nearest item whose centre lies that way, or stays; Enter and Space press the focused item.
+// While the ring is hidden (at first, and after a touch or a mouse move), the first of these keys only
+// shows it where the focus is, so nothing is pressed unseen.
 class KeyboardFocus {
 public:
     static constexpr int kRingZOrder = 1000;

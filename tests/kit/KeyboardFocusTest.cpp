@@ -87,13 +87,15 @@ protected:
     }
 };
 
-TEST_F(KeyboardFocusTest, TheFirstKeyShowsTheFocusOnTheFirstItemAndEnterPressesIt) {
+TEST_F(KeyboardFocusTest, TheFirstKeyShowsTheFocusOnTheFirstItemAndThenEnterPressesIt) {
     std::vector<std::string> pressed;
     KeyboardFocus focus;
     focus.attach(stage(), theme());
     focus.setItems(column(3, pressed));
     EXPECT_FALSE(focus.isShown());
-    EXPECT_TRUE(focus.handleKey(KeyCode::DOWN_ARROW, false));
+    // Enter on a hidden focus only shows it.
+    EXPECT_TRUE(focus.handleKey(KeyCode::ENTER, false));
+    EXPECT_TRUE(pressed.empty());
     EXPECT_TRUE(focus.isShown());
     EXPECT_EQ(focus.getIndex(), 0);
     EXPECT_TRUE(KeyboardFocus::isKeyboardActive());

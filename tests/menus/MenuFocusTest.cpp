@@ -222,7 +222,7 @@ TEST_F(MenuFocusTest, EnterAndSpaceFlipTheSettingsSwitches) {
     EXPECT_FALSE(ColourSymbols::enabled());
 }
 
-TEST_F(MenuFocusTest, ATouchHidesTheFocusAndTheNextKeyShowsItWhereItWas) {
+TEST_F(MenuFocusTest, ATouchHidesTheFocusAndTheNextKeyOnlyShowsItWhereItWas) {
     start();
     press(kTab);
     press(kDown);
@@ -232,13 +232,11 @@ TEST_F(MenuFocusTest, ATouchHidesTheFocusAndTheNextKeyShowsItWhereItWas) {
     EXPECT_FALSE(KeyboardFocus::isKeyboardActive());
     press(kDown);
     EXPECT_EQ(focused(), "Settings");
-    // Before any key the menu shows no focus, and Enter presses the first button all the same.
-    held.reset();
-    director()->replaceScene(engine::Scene::create());
-    steps(2);
-    KeyboardFocus::setKeyboardActive(false);
-    start();
-    EXPECT_EQ(focused(), "hidden");
+    // Hidden, Enter only shows where the focus is; the next Enter presses it.
+    tap(5, 900);
     pressAndSettle(KeyCode::ENTER);
-    EXPECT_NE(dynamic_cast<PackListViewController*>(top()), nullptr);
+    EXPECT_NE(dynamic_cast<MainMenuViewController*>(top()), nullptr);
+    EXPECT_EQ(focused(), "Settings");
+    pressAndSettle(KeyCode::ENTER);
+    EXPECT_NE(dynamic_cast<SettingsViewController*>(top()), nullptr);
 }

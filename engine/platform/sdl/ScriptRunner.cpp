@@ -320,7 +320,8 @@ void ScriptCommands::addBuiltIns() {
             if (!isKeyName(name)) {
                 a.fail(
                     "unknown key \"" + a.word(0) +
-                    "\" (known: escape, back, ctrl+z, f11, space, enter, up, down, left, right, x, h, 0-9)");
+                    "\" (known: escape, back, ctrl+z, tab, shift+tab, f11, space, enter, up, down, left, "
+                    "right, x, h, 0-9)");
                 return nullptr;
             }
             if (which == "key")
