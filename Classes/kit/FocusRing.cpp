@@ -10,6 +10,8 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/LayerColor.h"
 
+#include <algorithm>
+
 namespace {
 
 // Before every other touch listener, so that a dialog or list that swallows the touch still hides it.
@@ -121,13 +123,25 @@ void FocusRing::follow() {
     const engine::Vec2 low = getParent()->convertToNodeSpace(engine::Vec2(world.getMinX(), world.getMinY()));
     const engine::Vec2 high = getParent()->convertToNodeSpace(engine::Vec2(world.getMaxX(), world.getMaxY()));
     setPosition(engine::Vec2::ZERO);
-    const float p = kPadding;
-    const engine::Rect inner(low.x - p, low.y - p, high.x - low.x + 2 * p, high.y - low.y + 2 * p);
-    const float t = kInnerThickness;
-    frame(_inner, inner, t);
-    frame(_outer, engine::Rect(inner.origin.x - t, inner.origin.y - t, inner.size.width + 2 * t,
-                               inner.size.height + 2 * t),
-          kOuterThickness);
+    // The whole ring, kept inside its parent (a button as wide as the screen gets its frame inside it).
+    const float reach = kPadding + kInnerThickness + kOuterThickness;
+    float left = low.x - reach;
+    float bottom = low.y - reach;
+    float right = high.x + reach;
+    float top = high.y + reach;
+    const engine::Size& bounds = getParent()->getContentSize();
+    if (bounds.width > 0.0f && bounds.height > 0.0f) {
+        left = std::max(left, 0.0f);
+        bottom = std::max(bottom, 0.0f);
+        right = std::min(right, bounds.width);
+        top = std::min(top, bounds.height);
+    }
+    const auto inset = [&](float by) {
+        return engine::Rect(left + by, bottom + by, std::max(0.0f, right - left - 2 * by),
+                            std::max(0.0f, top - bottom - 2 * by));
+    };
+    frame(_outer, inset(kOuterThickness), kOuterThickness);
+    frame(_inner, inset(kOuterThickness + kInnerThickness), kInnerThickness);
 }
 
 void FocusRing::frame(engine::LayerColor* const (&edges)[4], const engine::Rect& box, float t) {

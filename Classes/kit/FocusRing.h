@@ -16,7 +16,8 @@ class LayerColor;
 
 // Two frames around its target, an outer one in the theme's first leaf colour and an inner one in the
 // list-title colour of the hour (slate by day, near white by night), so it shows on light and dark
-// ground alike. Once shown it follows its target every frame (lists scroll, screens slide); it is not
+// ground alike. The ring stays inside its parent's rectangle, drawn inside a target that reaches the
+// parent's edges. Once shown it follows its target every frame (lists scroll, screens slide); it is not
 // drawn while the target is off the stage and comes back with it. A touch anywhere or a moving mouse
 // hides it until it is shown again, and ends the keyboard's turn (KeyboardFocus::isKeyboardActive);
 // its listeners take nothing from anyone.

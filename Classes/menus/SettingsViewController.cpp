@@ -52,7 +52,8 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
-        {kColourSymbolsTitle, "", true, ColourSymbols::enabled()},
+        {kColourSymbolsTitle, _theme->nightMode ? "symbols.png" : "symbols_dark.png", true,
+         ColourSymbols::enabled()},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);

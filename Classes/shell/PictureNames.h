@@ -30,6 +30,8 @@ inline constexpr const char* sheetFrames[] = {
     "tutorial_dark.png",
     "daynight.png",
     "daynight_dark.png",
+    "symbols.png",
+    "symbols_dark.png",
     "switch_background_light.png",
     "switch_background_dark.png",
     "switch_on.png",
