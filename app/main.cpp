@@ -6,9 +6,11 @@
 #include "GameElements/ColourSymbols.h"
 #include "shell/SignalHandling.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SDLPlatform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ const std::vector<engine::OptionSpec> kGameOptions = {
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
     {"--colour-symbols", false, "", "", "show the colour symbols for this run, whatever the setting says"},
+    {"--verbose", false, "-v", "", "print the whole log on the standard output (as TAVLIN_VERBOSE does)"},
 };
 
 // The options that choose what the run opens; at most one may be given.
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::LaunchOptions::usage("tavlin", kGameOptions).c_str());
         return engine::SDLPlatform::kExitOk;
     }
+    // The log goes to the data folder's log file once the folder is taken; the console gets warnings and
+    // errors, and everything with --verbose.
+    const char* verboseFromEnvironment = std::getenv("TAVLIN_VERBOSE");
+    const bool verbose = arguments.has("--verbose") || (verboseFromEnvironment && *verboseFromEnvironment);
+    engine::setLogConsole(verbose ? stdout : nullptr, stderr);
     // Scripts may tap board cells and stroke along lines by their rows and columns.
     GameScriptCommands::registerCommands();
     if (arguments.has("--colour-symbols"))
