@@ -94,6 +94,7 @@ std::vector<FocusItem> ListViewController::focusItems() {
 std::vector<FocusItem> ListViewController::cellFocusItems(const std::vector<engine::Widget*>& cells) {
     getKeyboardFocus().setReveal([this](engine::Node* node) { revealInList(node); });
     std::vector<FocusItem> items;
+    items.reserve(cells.size() + 1);
     for (engine::Widget* cell : cells) {
         items.push_back({cell, [this, cell] {
                              if (areTapsEnabled())
