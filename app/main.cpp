@@ -2,8 +2,8 @@
 // the last saves are finished before the process ends.
 #include "TavlinApplication.h"
 
-#include "GameScriptCommands.h"
 #include "GameElements/ColourSymbols.h"
+#include "GameScriptCommands.h"
 #include "shell/SignalHandling.h"
 
 #include "engine/base/Log.h"

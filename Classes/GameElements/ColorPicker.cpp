@@ -1,8 +1,8 @@
 // ColorPicker: building the buttons from the colour map, their sizes, the list's clipping and the choice.
 #include "GameElements/ColorPicker.h"
 
-#include "GameElements/ColourSymbols.h"
 #include "GameElements/ColorPickerButton.h"
+#include "GameElements/ColourSymbols.h"
 #include "model/Defaults.h"
 #include "shell/SoundManager.h"
 

@@ -118,7 +118,8 @@ void ListViewController::revealInList(engine::Node* node) {
         dy = shown.getMinY() - box.getMinY();
     if (dy == 0.0f)
         return;
-    const float lowest = std::min(0.0f, _list->getContentSize().height - _list->getInnerContainerSize().height);
+    const float lowest =
+        std::min(0.0f, _list->getContentSize().height - _list->getInnerContainerSize().height);
     Vec2 position = _list->getInnerContainerPosition();
     position.y = std::max(lowest, std::min(0.0f, position.y + dy));
     _list->setInnerContainerPosition(position);

@@ -201,8 +201,8 @@ void MainMenuViewController::runPostPushAnimation(const std::function<void()>& t
 
 std::vector<FocusItem> MainMenuViewController::focusItems() {
     std::vector<FocusItem> items;
-    const auto press = [this](MenuButton* button,
-                              void (MainMenuViewController::*handler)(engine::Ref*, engine::Widget::TouchEventType)) {
+    const auto press = [this](MenuButton* button, void (MainMenuViewController::*handler)(
+                                                      engine::Ref*, engine::Widget::TouchEventType)) {
         return [this, button, handler] {
             if (_buttonsTakeTouches && !_movedOff && _loadingView == nullptr)
                 (this->*handler)(button, engine::Widget::TouchEventType::ENDED);

@@ -41,7 +41,7 @@ inline constexpr const char* sheetFrames[] = {
 // The colour symbols, also frames of "SpriteSheet.plist": the n-th paint colour of a puzzle, in picker
 // order, shows symbol n (counted again from the first once a puzzle has more colours than symbols).
 inline constexpr const char* symbolFrames[] = {
-    "symbol_0.png", "symbol_1.png", "symbol_2.png", "symbol_3.png",  "symbol_4.png",  "symbol_5.png",
+    "symbol_0.png", "symbol_1.png", "symbol_2.png", "symbol_3.png", "symbol_4.png",  "symbol_5.png",
     "symbol_6.png", "symbol_7.png", "symbol_8.png", "symbol_9.png", "symbol_10.png", "symbol_11.png",
 };
 

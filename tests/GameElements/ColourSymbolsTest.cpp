@@ -1,8 +1,8 @@
 // Colour symbols: the symbol of a value in picker order, and the symbols on painted tiles, clue leaves and
 // picker buttons, tinted by the digit rule and shown only while the setting is on.
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
-#include "GameElements/ColourSymbols.h"
 #include "GameElements/GameGrid/GameTile.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
@@ -100,9 +100,12 @@ TEST_F(ColourSymbolsTest, PaintedTilesShowTheirValuesSymbolAndCrossedOrEmptyOnes
         engine::Color3B ink;
     };
     // Dark digits on the light sand, white ones on red and blue.
-    const Case cases[] = {{1, 0, "symbol_0.png", kWhite}, {1, 1, "symbol_1.png", kBlack},
-                          {1, 2, "symbol_2.png", kWhite}, {0, 1, "symbol_2.png", kWhite},
-                          {0, 0, "", kWhite},             {0, 2, "", kWhite}};
+    const Case cases[] = {{1, 0, "symbol_0.png", kWhite},
+                          {1, 1, "symbol_1.png", kBlack},
+                          {1, 2, "symbol_2.png", kWhite},
+                          {0, 1, "symbol_2.png", kWhite},
+                          {0, 0, "", kWhite},
+                          {0, 2, "", kWhite}};
     for (const Case& c : cases) {
         GameTile* tile = grid->tileForIndex(GridIndex{c.row, c.column});
         EXPECT_EQ(frameOf(tile->getSymbolSprite()), c.frame) << c.row << "," << c.column;
@@ -161,8 +164,8 @@ TEST_F(ColourSymbolsTest, WithTheSettingOffNothingShowsAndNumbersStayCentred) {
     InfoTile* leaf = grid->getRowBars()[1]->getClueTiles()[0];
     EXPECT_FALSE(leaf->showsSymbol());
     const engine::Vec2 centre = leaf->convertToWorldSpace(engine::Vec2(33, 33));
-    EXPECT_NEAR(leaf->getLabel()->getParent()->convertToWorldSpace(leaf->getLabel()->getPosition()).x, centre.x,
-                0.01f);
+    EXPECT_NEAR(leaf->getLabel()->getParent()->convertToWorldSpace(leaf->getLabel()->getPosition()).x,
+                centre.x, 0.01f);
     for (ColorPickerButton* button : picker->getButtons())
         EXPECT_FALSE(button->getSymbolSprite()->isVisible());
 }

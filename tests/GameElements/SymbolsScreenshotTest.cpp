@@ -30,8 +30,8 @@ struct SymbolShot {
 // Row 0 at the bottom; every colour key from 2 to 9 is painted at least once.
 LevelParameters confusablePuzzle() {
     LevelParameters p;
-    p.colorMap = {{0, {255, 255, 255}}, {1, {255, 255, 255}}, {2, {196, 48, 43}},  {3, {150, 75, 40}},
-                  {4, {222, 196, 140}}, {5, {236, 214, 160}}, {6, {92, 170, 70}},  {7, {150, 160, 40}},
+    p.colorMap = {{0, {255, 255, 255}}, {1, {255, 255, 255}}, {2, {196, 48, 43}}, {3, {150, 75, 40}},
+                  {4, {222, 196, 140}}, {5, {236, 214, 160}}, {6, {92, 170, 70}}, {7, {150, 160, 40}},
                   {8, {41, 98, 185}},   {9, {245, 200, 60}}};
     p.data = Matrix({{2, 3, 4, 5, 6, 7, 8, 9},
                      {9, 8, 7, 6, 5, 4, 3, 2},
@@ -58,7 +58,8 @@ class SymbolsScreenshotTest : public ::testing::TestWithParam<SymbolShot> {
 protected:
     void SetUp() override {
         const SymbolShot& shot = GetParam();
-        ASSERT_TRUE(_stage.open(std::string("symbols-") + shot.resolution + (shot.night ? "-night" : "-day")));
+        ASSERT_TRUE(
+            _stage.open(std::string("symbols-") + shot.resolution + (shot.night ? "-night" : "-day")));
         FileUtils::getInstance()->setSearchResolutionsOrder({shot.resolution});
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
@@ -116,10 +117,10 @@ TEST_P(SymbolsScreenshotTest, EveryPaintedTileAndPickerButtonShowsItsSymbol) {
     background->setContentSize(canvas * ppp);
     scene->addChild(background, 0);
 
-    const std::string name = std::string("symbols-") + (ppp > 1 ? "2x" : "1x") + (shot.night ? "-night" : "-day");
-    sdltest::Frame frame =
-        kitshot::ScreenshotStage::shoot(scene, static_cast<int>(canvas.width * ppp),
-                                        static_cast<int>(canvas.height * ppp), "symbols", name);
+    const std::string name =
+        std::string("symbols-") + (ppp > 1 ? "2x" : "1x") + (shot.night ? "-night" : "-day");
+    sdltest::Frame frame = kitshot::ScreenshotStage::shoot(
+        scene, static_cast<int>(canvas.width * ppp), static_cast<int>(canvas.height * ppp), "symbols", name);
     ASSERT_EQ(frame.wide, static_cast<int>(640 * ppp));
 
     // A tile's symbol covers a good part of the middle of the tile in its ink; crossed tiles have none.

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -41,13 +41,12 @@ std::string readAll(const std::string& path) {
 std::string dataFolder(const std::string& folder, bool night) {
     const std::string data = folder + "data/";
     std::filesystem::create_directories(data);
-    sdltest::writeText(data + "UserDefault.plist",
-                       std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+    sdltest::writeText(data + "UserDefault.plist", std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>UserDefaultsTutorialMultiColor</key><true/><key>UserDefaultsTutorialZoom</key><true/>
 <key>UserDefaultsTutorialX</key><true/><key>UserDefaultsTutorialHint</key><true/>
-<key>UserDefaultsDayNightKey</key>)") +
-                           (night ? "<true/>" : "<false/>") + "\n</dict></plist>");
+<key>UserDefaultsDayNightKey</key>)") + (night ? "<true/>" : "<false/>") +
+                                                       "\n</dict></plist>");
     return data;
 }
 
@@ -67,8 +66,9 @@ int run(const std::string& folder, const std::string& data, const std::string& s
         const std::string& arguments, std::string& err) {
     sdltest::writeText(folder + "run.txt", script);
     const std::string errFile = folder + "stderr.txt";
-    const std::string command = kProgram + " --headless --seed 7 --script " + folder + "run.txt --resources " +
-                                kResources + " --data-dir " + data + " " + arguments + " >/dev/null 2>" + errFile;
+    const std::string command = kProgram + " --headless --seed 7 --script " + folder +
+                                "run.txt --resources " + kResources + " --data-dir " + data + " " +
+                                arguments + " >/dev/null 2>" + errFile;
     const int status = std::system(command.c_str());
     err = readAll(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,7 +124,8 @@ class ColourSymbolsRunTest : public ::testing::TestWithParam<SymbolRun> {};
 
 TEST_P(ColourSymbolsRunTest, TheFlagPutsSymbolsOnTheBoardAndNothingElseChanges) {
     ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is built with the tests";
-    const PuzzlePack pack = PuzzlePackParser::createFromMap(engine::plist::readDictionary(kResources + "pack_9.plist"));
+    const PuzzlePack pack =
+        PuzzlePackParser::createFromMap(engine::plist::readDictionary(kResources + "pack_9.plist"));
     LevelParameters puzzle;
     for (const LevelParameters& p : pack.puzzles)
         if (p.puzzleIdentifier == kPuzzle)
@@ -132,15 +133,15 @@ TEST_P(ColourSymbolsRunTest, TheFlagPutsSymbolsOnTheBoardAndNothingElseChanges) 
     ASSERT_EQ(puzzle.puzzleIdentifier, kPuzzle);
 
     const SymbolRun& param = GetParam();
-    const std::string name = std::string("pyramids-") + (param.scale > 1 ? "2x" : "1x") +
-                             (param.night ? "-night" : "-day");
+    const std::string name =
+        std::string("pyramids-") + (param.scale > 1 ? "2x" : "1x") + (param.night ? "-night" : "-day");
     std::filesystem::create_directories(kKept);
     Picture shots[2];
     for (int withSymbols = 0; withSymbols < 2; ++withSymbols) {
         const std::string folder = sdltest::freshFolder("ColourSymbolsRun");
         const std::string shot = kKept + name + (withSymbols ? "-symbols" : "-plain") + ".png";
-        const std::string script = "wait 1\n" + paintingCommands(puzzle.data) + "wait 0.5\nscreenshot " + shot +
-                                   "\nquit\n";
+        const std::string script =
+            "wait 1\n" + paintingCommands(puzzle.data) + "wait 0.5\nscreenshot " + shot + "\nquit\n";
         std::string err;
         const std::string arguments = "--puzzle " + std::to_string(kPuzzle) + " --scale " +
                                       std::to_string(param.scale) + (withSymbols ? " --colour-symbols" : "");
@@ -172,7 +173,8 @@ TEST_P(ColourSymbolsRunTest, TheFlagPutsSymbolsOnTheBoardAndNothingElseChanges) 
 
 INSTANTIATE_TEST_SUITE_P(Runs, ColourSymbolsRunTest,
                          // Two pixels per point by night is drawn by the board's own screenshot test.
-                         ::testing::Values(SymbolRun{1.0f, false}, SymbolRun{1.0f, true}, SymbolRun{2.0f, false}),
+                         ::testing::Values(SymbolRun{1.0f, false}, SymbolRun{1.0f, true},
+                                           SymbolRun{2.0f, false}),
                          [](const ::testing::TestParamInfo<SymbolRun>& testInfo) {
                              return std::string(testInfo.param.scale > 1 ? "TwoX" : "OneX") +
                                     (testInfo.param.night ? "Night" : "Day");
@@ -210,7 +212,8 @@ TEST_P(KeyboardMenusRunTest, KeysAloneReachTheSettingsAndSwitchTheSymbolsOn) {
     bool inner = false;
     for (int pick = 0; pick < 5; ++pick) {
         std::unique_ptr<ColorTheme> theme = MainAssembly::createTheme(pick);
-        theme->switchToNightMode(night);
+        // Set directly: switching would write this process's own settings.
+        theme->nightMode = night;
         const engine::Color3B leaf = theme->getLeafColor1();
         const engine::Color4B title = theme->getListTitleColor();
         for (int y = 960 - 770; y < 960 - 750; ++y) {

@@ -1,9 +1,9 @@
 // The keyboard focus of the screen kit: where an arrow or Tab goes among item boxes (a table), keeping
 // the focused node when the items are rebuilt, the ring's frame, its colours by day and night and its
 // hiding on a touch, and a dialog driven by keys without the keys reaching the screen beneath.
+#include "kit/KeyboardFocus.h"
 #include "kit/AlertDialog.h"
 #include "kit/FocusRing.h"
-#include "kit/KeyboardFocus.h"
 
 #include "KitTestFixture.h"
 
@@ -40,9 +40,9 @@ TEST(KeyboardFocusStepTest, ArrowsGoToTheNearestBoxThatWayAndTabGoesRound) {
         int to;
     };
     const Case cases[] = {
-        {0, Move::Right, 1}, {2, Move::Right, 2}, {1, Move::Left, 0}, {0, Move::Left, 0},
-        {0, Move::Down, 3},  {4, Move::Down, 7},  {4, Move::Up, 1},   {1, Move::Up, 1},
-        {8, Move::Down, 9},  {9, Move::Up, 7},    {6, Move::Down, 9}, {3, Move::Left, 3},
+        {0, Move::Right, 1}, {2, Move::Right, 2}, {1, Move::Left, 0},     {0, Move::Left, 0},
+        {0, Move::Down, 3},  {4, Move::Down, 7},  {4, Move::Up, 1},       {1, Move::Up, 1},
+        {8, Move::Down, 9},  {9, Move::Up, 7},    {6, Move::Down, 9},     {3, Move::Left, 3},
         {0, Move::Next, 1},  {9, Move::Next, 0},  {0, Move::Previous, 9},
     };
     for (const Case& c : cases)
@@ -143,8 +143,8 @@ TEST_F(KeyboardFocusTest, TheRingFramesItsTargetInTheThemesColoursAndATouchHides
     for (engine::Node* child : ring->getChildren())
         edges.push_back(dynamic_cast<engine::LayerColor*>(child));
     ASSERT_EQ(edges.size(), 8u);
-    EXPECT_FLOAT_EQ(edges[0]->getPositionX(), 100 - FocusRing::kPadding - FocusRing::kInnerThickness -
-                                                  FocusRing::kOuterThickness);
+    EXPECT_FLOAT_EQ(edges[0]->getPositionX(),
+                    100 - FocusRing::kPadding - FocusRing::kInnerThickness - FocusRing::kOuterThickness);
     EXPECT_FLOAT_EQ(edges[4]->getPositionX(), 100 - FocusRing::kPadding - FocusRing::kInnerThickness);
     EXPECT_FLOAT_EQ(edges[3]->getPositionX(), 300 + FocusRing::kPadding + FocusRing::kInnerThickness);
     EXPECT_EQ(edges[0]->getColor(), theme()->getLeafColor1());

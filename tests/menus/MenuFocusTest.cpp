@@ -88,8 +88,8 @@ protected:
         steps(30);
     }
     void press(const Press& key) {
-        director()->getEventDispatcher()->handleKeyPressed(
-            key.key, key.shift ? engine::KeyModifier::SHIFT : engine::KeyModifier::NONE);
+        director()->getEventDispatcher()->handleKeyPressed(key.key, key.shift ? engine::KeyModifier::SHIFT
+                                                                              : engine::KeyModifier::NONE);
         steps(1);
     }
     void pressAndSettle(KeyCode key) {
@@ -122,7 +122,9 @@ TEST_F(MenuFocusTest, KeysMoveTheFocusOverEachMenuScreen) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"main menu", [] {}, {kTab, kTab, kTab, kUp, kDown, kBackTab, kLeft},
+        {"main menu",
+         [] {},
+         {kTab, kTab, kTab, kUp, kDown, kBackTab, kLeft},
          {"Play", "Settings", "Play", "Play", "Settings", "Play", "Play"}},
         {"main menu with a puzzle in progress",
          [this] {
@@ -132,7 +134,8 @@ TEST_F(MenuFocusTest, KeysMoveTheFocusOverEachMenuScreen) {
          },
          {kDown, kDown, kDown, kUp, kBackTab},
          {"Resume", "Play", "Settings", "Play", "Resume"}},
-        {"pack list", [this] { openFromMenu(0); },
+        {"pack list",
+         [this] { openFromMenu(0); },
          {kDown, kDown, kDown, kTab, kTab, kUp, kBackTab},
          // Arriving by keyboard, the focus shows at once on the first pack.
          {"pack 2", "pack 3", "pack 3", "Back", "pack 1", "Back", "pack 3"}},
@@ -144,7 +147,8 @@ TEST_F(MenuFocusTest, KeysMoveTheFocusOverEachMenuScreen) {
          {kRight, kRight, kRight, kDown, kLeft, kUp, kUp, kTab},
          {"puzzle 102", "puzzle 103", "puzzle 103", "puzzle 105", "puzzle 104", "puzzle 101", "Back",
           "puzzle 101"}},
-        {"settings", [this] { openFromMenu(1); },
+        {"settings",
+         [this] { openFromMenu(1); },
          {kDown, kDown, kDown, kDown, kDown, kDown, kTab},
          {"Music", "Tutorial", "Nightmode", "Licenses", "Colour symbols", "Colour symbols", "Back"}},
     };

@@ -44,7 +44,8 @@ TEST_F(SettingsTest, SixRowsShowTheStoredSwitchesAndTheThemesIcons) {
     std::vector<std::string> titles;
     for (engine::Widget* item : settings->getList()->getItems())
         titles.push_back(dynamic_cast<SettingsCell*>(item)->getItem().title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses", "Colour symbols"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses",
+                                                "Colour symbols"}));
     EXPECT_FALSE(rowTitled(settings, "Colour symbols")->getSwitch()->isSwitchOn());
     EXPECT_TRUE(rowTitled(settings, "Sound")->getSwitch()->isSwitchOn());
     EXPECT_FALSE(rowTitled(settings, "Music")->getSwitch()->isSwitchOn());
