@@ -21,10 +21,6 @@ bool ColourSymbols::enabled() {
     return forcedOn || engine::UserDefault::getInstance()->getBoolForKey(kSettingKey, false);
 }
 
-void ColourSymbols::setEnabled(bool on) {
-    engine::UserDefault::getInstance()->setBoolForKey(kSettingKey, on);
-}
-
 void ColourSymbols::forceOn() {
     forcedOn = true;
 }

@@ -20,7 +20,6 @@ struct ColourSymbols {
 
     // The stored setting (off when absent), or on for the whole run once forceOn was called.
     static bool enabled();
-    static void setEnabled(bool on);
     // For headless runs (--colour-symbols): symbols show whatever the stored setting says.
     static void forceOn();
 

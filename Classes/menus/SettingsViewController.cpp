@@ -2,6 +2,7 @@
 #include "menus/SettingsViewController.h"
 
 #include "GameElements/ColourSymbols.h"
+#include "gameplay/rules/PlayAids.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
@@ -52,6 +53,8 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
+        {"Check mistakes", "", true, settings->getBoolForKey(PlayAids::CheckMistakesKey)},
+        {"Redo button", "", true, settings->getBoolForKey(PlayAids::RedoButtonKey)},
         {kColourSymbolsTitle, _theme->nightMode ? "symbols.png" : "symbols_dark.png", true,
          ColourSymbols::enabled()},
     };
@@ -101,12 +104,22 @@ std::vector<FocusItem> SettingsViewController::focusItems() {
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
-    if (cell->getItem().title == "Sound")
+    const std::string& title = cell->getItem().title;
+    if (title == "Sound")
         onSound();
-    else if (cell->getItem().title == "Music")
+    else if (title == "Music")
         onMusic();
-    else if (cell->getItem().title == kColourSymbolsTitle)
-        onColourSymbols();
+    else if (title == "Check mistakes")
+        flipSetting(PlayAids::CheckMistakesKey);
+    else if (title == "Redo button")
+        flipSetting(PlayAids::RedoButtonKey);
+    else if (title == kColourSymbolsTitle)
+        flipSetting(ColourSymbols::kSettingKey);
+}
+
+void SettingsViewController::flipSetting(const char* key) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(key, !settings->getBoolForKey(key));
 }
 
 void SettingsViewController::onSound() {
@@ -121,10 +134,6 @@ void SettingsViewController::onMusic() {
     const bool off = settings->getBoolForKey(UserDefaultsMusicKey);
     settings->setBoolForKey(UserDefaultsMusicKey, !off);
     SoundManager::turnMusicON(off);
-}
-
-void SettingsViewController::onColourSymbols() {
-    ColourSymbols::setEnabled(!ColourSymbols::enabled());
 }
 
 void SettingsViewController::onTutorial() {

@@ -1,5 +1,5 @@
-// SettingsViewController: the settings screen: the Sound and Music switches, the tutorial gallery, night
-// mode, the colour symbols switch and the licences.
+// SettingsViewController: the settings screen: the Sound and Music switches, the play aids' switches
+// (Check mistakes, Redo button, Colour symbols), the tutorial gallery, night mode and the licences.
 #pragma once
 
 #include "kit/DayNightObserver.h"
@@ -27,8 +27,6 @@ public:
     virtual void onMusic();
     virtual void onTutorial();
     virtual void onNightMode();
-    // Symbols on painted tiles, clue leaves and picker buttons; puzzles opened afterwards show the change.
-    virtual void onColourSymbols();
     virtual void onLicenses();
 
 protected:
@@ -36,6 +34,8 @@ protected:
 
 private:
     engine::Size cellSize() const;
+    // A play aid's switch: the stored setting (false when absent) turns over.
+    static void flipSetting(const char* key);
 
     DayNightObserver _dayNight;
 };

@@ -10,6 +10,7 @@
 
 #include "kit/KitTestFixture.h"
 
+#include "engine/io/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -91,7 +92,7 @@ protected:
 };
 
 TEST_F(ColourSymbolsTest, PaintedTilesShowTheirValuesSymbolAndCrossedOrEmptyOnesNone) {
-    ColourSymbols::setEnabled(true);
+    engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
     InformativeGameGrid* grid = makeGrid();
     grid->drawData(Matrix({{1, 9, 0}, {2, 5, 9}}));
     struct Case {
@@ -121,7 +122,7 @@ TEST_F(ColourSymbolsTest, PaintedTilesShowTheirValuesSymbolAndCrossedOrEmptyOnes
 }
 
 TEST_F(ColourSymbolsTest, LeavesShowTheSymbolRightOfTheirNumberAndFadeWithIt) {
-    ColourSymbols::setEnabled(true);
+    engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
     InformativeGameGrid* grid = makeGrid();
     // Row 1 runs from the right: 9, 5, 2.
     const std::vector<InfoTile*>& leaves = grid->getRowBars()[1]->getClueTiles();
@@ -142,7 +143,7 @@ TEST_F(ColourSymbolsTest, LeavesShowTheSymbolRightOfTheirNumberAndFadeWithIt) {
 }
 
 TEST_F(ColourSymbolsTest, PickerButtonsCarryTheSymbolsInTheirOrderAndTheCrossNone) {
-    ColourSymbols::setEnabled(true);
+    engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
     ColorPicker* picker = makePicker();
     std::vector<std::string> frames;
     for (ColorPickerButton* button : picker->getButtons())

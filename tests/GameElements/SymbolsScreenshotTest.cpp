@@ -12,6 +12,7 @@
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
+#include "gameplay/rules/Board.h"
 #include "kit/DynamicBackground.h"
 #include "model/ClueContrast.h"
 
@@ -65,7 +66,7 @@ protected:
         TextureCache::getInstance()->removeAllTextures();
         ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("SpriteSheet.plist"));
         _theme = kitshot::ScreenshotStage::theme("Honey", shot.night);
-        ColourSymbols::setEnabled(true);
+        engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
     }
     void TearDown() override { _stage.close(); }
 
@@ -88,8 +89,9 @@ TEST_P(SymbolsScreenshotTest, EveryPaintedTileAndPickerButtonShowsItsSymbol) {
     Matrix progress = puzzle.data;
     progress[2][2] = 1;
     progress[3][5] = 1;
-    grid->drawData(progress);
-    grid->refreshAllGridRowInfos();
+    Board board;
+    board.load(puzzle.data, progress);
+    grid->showBoard(board);
     const float margin = 12;
     const float left = grid->getLargestRowWidth() + GridRowInfo::kLeafGap;
     const float top = grid->getLargestColumnBar()->getContentSize().height;

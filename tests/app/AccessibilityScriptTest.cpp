@@ -194,7 +194,7 @@ TEST_P(KeyboardMenusRunTest, KeysAloneReachTheSettingsAndSwitchTheSymbolsOn) {
     // A screenshot is drawn at the end of its frame, so a few frames pass after each.
     const std::string script = "wait 1\nkey tab\nkey down\nframes 2\nscreenshot " + menuShot +
                                "\nframes 2\nkey enter\nwait 1\nscreenshot " + settingsShot +
-                               "\nframes 2\nkey down\nkey down\nkey down\nkey down\nkey down\nkey space\n"
+                               "\nframes 2\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey space\n"
                                "wait 0.5\nscreenshot " +
                                symbolsShot + "\nframes 2\nkey escape\nwait 1\nquit\n";
     std::string err;

@@ -149,8 +149,9 @@ TEST_F(MenuFocusTest, KeysMoveTheFocusOverEachMenuScreen) {
           "puzzle 101"}},
         {"settings",
          [this] { openFromMenu(1); },
-         {kDown, kDown, kDown, kDown, kDown, kDown, kTab},
-         {"Music", "Tutorial", "Nightmode", "Licenses", "Colour symbols", "Colour symbols", "Back"}},
+         {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kTab},
+         {"Music", "Tutorial", "Nightmode", "Licenses", "Check mistakes", "Redo button", "Colour symbols",
+          "Colour symbols", "Back"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -217,7 +218,7 @@ TEST_F(MenuFocusTest, EnterAndSpaceFlipTheSettingsSwitches) {
     EXPECT_EQ(focused(), "Sound");
     press({KeyCode::SPACE, false});
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsSoundKey));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         press(kDown);
     ASSERT_EQ(focused(), "Colour symbols");
     press({KeyCode::ENTER, false});

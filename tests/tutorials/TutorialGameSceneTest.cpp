@@ -6,6 +6,7 @@
 #include "GameElements/ColourSymbols.h"
 #include "model/ClueContrast.h"
 
+#include "engine/io/UserDefault.h"
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "../gameplay/GestureTestSupport.h"
@@ -115,7 +116,7 @@ TEST_F(TutorialSceneTest, WithTheCrossChosenTheTurnedHandTapsTheColoursSlotAndCh
 }
 
 TEST_F(TutorialSceneTest, WithColourSymbolsOnTheHandCarriesTheSymbolOfTheColourItAsksFor) {
-    ColourSymbols::setEnabled(true);
+    engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
     ASSERT_NE(open(378), nullptr);
     choose(1);
     ASSERT_TRUE(handShown());
