@@ -192,11 +192,12 @@ TEST_P(KeyboardMenusRunTest, KeysAloneReachTheSettingsAndSwitchTheSymbolsOn) {
     const std::string settingsShot = kKept + "keys-settings" + tag + ".png";
     const std::string symbolsShot = kKept + "keys-colour-symbols" + tag + ".png";
     // A screenshot is drawn at the end of its frame, so a few frames pass after each.
-    const std::string script = "wait 1\nkey tab\nkey down\nframes 2\nscreenshot " + menuShot +
-                               "\nframes 2\nkey enter\nwait 1\nscreenshot " + settingsShot +
-                               "\nframes 2\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey space\n"
-                               "wait 0.5\nscreenshot " +
-                               symbolsShot + "\nframes 2\nkey escape\nwait 1\nquit\n";
+    const std::string script =
+        "wait 1\nkey tab\nkey down\nframes 2\nscreenshot " + menuShot +
+        "\nframes 2\nkey enter\nwait 1\nscreenshot " + settingsShot +
+        "\nframes 2\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey down\nkey space\n"
+        "wait 0.5\nscreenshot " +
+        symbolsShot + "\nframes 2\nkey escape\nwait 1\nquit\n";
     std::string err;
     ASSERT_EQ(run(folder, data, script, "", err), 0) << err;
     const engine::ValueMap stored = engine::plist::readDictionary(data + "UserDefault.plist");
