@@ -137,6 +137,15 @@ bool KeyboardFocus::handleKey(engine::KeyCode code, bool shift) {
             activate();
         return true;
     }
+    FocusItem& here = _items[static_cast<std::size_t>(_index)];
+    const int direction = move == Move::Left ? -1 : move == Move::Right ? 1 : 0;
+    if (direction != 0 && here.steer) {
+        if (engine::Node* now = here.steer(direction)) {
+            here.node = now;
+            focus(_index);
+            return true;
+        }
+    }
     std::vector<engine::Rect> boxes;
     boxes.reserve(_items.size());
     for (const FocusItem& item : _items)

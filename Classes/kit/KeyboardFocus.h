@@ -17,16 +17,24 @@ namespace engine {
 class Node;
 }
 
-// One thing the keyboard can be on: the node the ring frames and what pressing it does.
+// One thing the keyboard can be on: the node the ring frames, what pressing it does and, for an item
+// that pages through its own content (the tutorial gallery), what Left (-1) or Right (+1) does inside
+// it: the node it then stands for, or null when it did not take the move.
 struct FocusItem {
+    using Steer = std::function<engine::Node*(int direction)>;
+    FocusItem(engine::Node* focusNode, std::function<void()> press, Steer steerInside = {})
+        : node(focusNode), activate(std::move(press)), steer(std::move(steerInside)) {}
+
     engine::Node* node = nullptr;
     std::function<void()> activate;
+    Steer steer;
 };
 
 // The items come from their screen, in Tab order, fresh before every key (lists are rebuilt); the focus
 // keeps its node when the node is still there, else its place in the order, so it survives a screen
 // going and coming back. It starts on the first item. Tab and Shift+Tab go round the order; an arrow
-// goes to the nearest item whose centre lies that way, or stays; Enter and Space press the focused item.
+// goes to the nearest item whose centre lies that way (unless the focused item steers it), or stays;
+// Enter and Space press the focused item.
 // While the ring is hidden (at first, and after a touch or a mouse move), the first of these keys only
 // shows it where the focus is, so nothing is pressed unseen.
 class KeyboardFocus {

@@ -17,6 +17,8 @@
 #include "menus/SettingsCell.h"
 #include "menus/SettingsViewController.h"
 #include "shell/SoundManager.h"
+#include "tutorials/InterstitialTutorialLayer.h"
+#include "tutorials/StaticTutorialViewController.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
@@ -51,6 +53,10 @@ std::string nameOf(ViewController* screen, engine::Node* node) {
         return "puzzle " + std::to_string(cell->getLevel().puzzleIdentifier);
     if (auto* row = dynamic_cast<SettingsCell*>(node))
         return row->getItem().title;
+    if (auto* gallery = dynamic_cast<StaticTutorialViewController*>(screen))
+        for (std::size_t i = 0; i < gallery->getPages().size(); ++i)
+            if (gallery->getPages()[i].get() == node)
+                return "page " + std::to_string(i);
     return "?";
 }
 
@@ -152,6 +158,16 @@ TEST_F(MenuFocusTest, KeysMoveTheFocusOverEachMenuScreen) {
          {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kTab},
          {"Music", "Tutorial", "Nightmode", "Licenses", "Check mistakes", "Redo button", "Colour symbols",
           "Colour symbols", "Back"}},
+        {"tutorial gallery",
+         [this] {
+             openFromMenu(1);
+             press(kDown);
+             press(kDown);
+             pressAndSettle(KeyCode::ENTER);
+         },
+         // The arrows page through the pictures from the third, which the gallery starts on.
+         {kRight, kRight, kRight, kRight, kLeft, kTab, kTab},
+         {"page 3", "page 4", "page 5", "page 5", "page 4", "Back", "page 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
