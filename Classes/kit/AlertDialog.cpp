@@ -159,7 +159,7 @@ void AlertDialog::refreshFocus() {
     std::vector<FocusItem> items;
     for (DialogButton* button : _buttons) {
         const int index = button->getTag();
-        items.push_back({button, [this, index] { dismissWithClickedButtonIndex(index); }});
+        items.emplace_back(button, [this, index] { dismissWithClickedButtonIndex(index); });
     }
     _focus.setItems(std::move(items));
 }

@@ -96,10 +96,10 @@ std::vector<FocusItem> ListViewController::cellFocusItems(const std::vector<engi
     std::vector<FocusItem> items;
     items.reserve(cells.size() + 1);
     for (engine::Widget* cell : cells) {
-        items.push_back({cell, [this, cell] {
-                             if (areTapsEnabled())
-                                 onSelectCell(cell);
-                         }});
+        items.emplace_back(cell, [this, cell] {
+            if (areTapsEnabled())
+                onSelectCell(cell);
+        });
     }
     for (FocusItem& back : TitleViewController::focusItems())
         items.push_back(std::move(back));

@@ -210,11 +210,11 @@ std::vector<FocusItem> MainMenuViewController::focusItems() {
     };
     MenuButton* resume = _resumeButton.get();
     if (resume != nullptr && resume->isVisible() && resume->getParent() == getView())
-        items.push_back({resume, press(resume, &MainMenuViewController::onResumeButton)});
+        items.emplace_back(resume, press(resume, &MainMenuViewController::onResumeButton));
     if (_playButton != nullptr)
-        items.push_back({_playButton, press(_playButton, &MainMenuViewController::onPlayButton)});
+        items.emplace_back(_playButton, press(_playButton, &MainMenuViewController::onPlayButton));
     if (_settingsButton != nullptr)
-        items.push_back({_settingsButton, press(_settingsButton, &MainMenuViewController::onSettingsButton)});
+        items.emplace_back(_settingsButton, press(_settingsButton, &MainMenuViewController::onSettingsButton));
     return items;
 }
 
