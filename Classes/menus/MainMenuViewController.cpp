@@ -214,7 +214,8 @@ std::vector<FocusItem> MainMenuViewController::focusItems() {
     if (_playButton != nullptr)
         items.emplace_back(_playButton, press(_playButton, &MainMenuViewController::onPlayButton));
     if (_settingsButton != nullptr)
-        items.emplace_back(_settingsButton, press(_settingsButton, &MainMenuViewController::onSettingsButton));
+        items.emplace_back(_settingsButton,
+                           press(_settingsButton, &MainMenuViewController::onSettingsButton));
     return items;
 }
 
