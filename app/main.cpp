@@ -3,7 +3,9 @@
 #include "TavlinApplication.h"
 
 #include "GameScriptCommands.h"
+#include "shell/BuildSettings.h"
 #include "shell/SignalHandling.h"
+#include "storage/SaveProblems.h"
 
 #include "engine/platform/sdl/SDLPlatform.h"
 
@@ -22,6 +24,7 @@ const std::vector<engine::OptionSpec> kGameOptions = {
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
+    {"--version", false, "", "", "print the version and exit"},
 };
 
 // The options that choose what the run opens; at most one may be given.
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavlin: %s\nTry 'tavlin --help'.\n", error.c_str());
         return engine::SDLPlatform::kExitUsage;
     }
+    if (arguments.has("--version")) {
+        std::printf("tavlin %s\n", BuildSettings::version);
+        return engine::SDLPlatform::kExitOk;
+    }
     if (options.help) {
         std::printf("%s", engine::LaunchOptions::usage("tavlin", kGameOptions).c_str());
         return engine::SDLPlatform::kExitOk;
@@ -90,6 +97,9 @@ int main(int argc, char** argv) {
         code = platform.run(app);
     }
     SignalHandling::finishPendingWork();
+    const SaveProblems::State saves = SaveProblems::state();
+    if (saves.failures > 1)
+        std::fprintf(stderr, "tavlin: %d saves failed in this run\n", saves.failures);
     if (code == engine::SDLPlatform::kExitOk && app.getExitCode() != 0)
         code = app.getExitCode();
     return code;

@@ -6,6 +6,7 @@
 #include "creator/FileGameCrator.h"
 #include "creator/JsonPuzzleImporter.h"
 #include "game/GameScene.h"
+#include "kit/SaveFailureNotice.h"
 #include "menus/MainMenuViewController.h"
 #include "menus/MenuDestinations.h"
 #include "model/MatrixSize.h"
@@ -19,6 +20,7 @@
 #include "storage/FileLevelDatasource.h"
 #include "storage/FileReader.h"
 #include "storage/PuzzlePackParser.h"
+#include "storage/SaveProblems.h"
 #include "tools/creator/OpenedPuzzles.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -177,7 +179,11 @@ bool AppDelegate::takeDataFolder() {
                      files->getWritablePath().c_str());
         return false;
     }
-    removeLeftoverTemporaryFiles(files->getWritablePath());
+    const std::string problem = SaveProblems::folderProblem(files->getWritablePath());
+    if (!problem.empty())
+        SaveProblems::noteUnusableFolder(files->getWritablePath(), problem);
+    else
+        removeLeftoverTemporaryFiles(files->getWritablePath());
     return true;
 }
 
@@ -205,6 +211,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     SceneNavigator::getInstance()->setRootScene(root);
+    SaveFailureNotice::watch();
     SoundManager::setup();
     AddManager::getInstance()->init();
     Director::getInstance()->runWithScene(root);
