@@ -1,8 +1,10 @@
-// VictoryButtonBar: the row of back, restart and next buttons shown after a victory.
+// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the times.
 #pragma once
 
 #include "kit/Buttons.h"
 
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -39,6 +41,12 @@ public:
     OptionButton* getRestartButton() const { return _restartButton; }
     OptionButton* getBackButton() const { return _backButton; }
 
+    // The line above the buttons: "Time 01:05 · Best 00:58", or "Time 00:58 · New best!" when this
+    // solve is the fastest.
+    static std::string timesText(long seconds, long bestSeconds, bool newBest);
+    void setTimes(long seconds, long bestSeconds, bool newBest);
+    engine::Label* getTimesLabel() const { return _timesLabel; }
+
     void setContentSize(const engine::Size& size) override;
 
 protected:
@@ -48,4 +56,7 @@ private:
     OptionButton* _nextButton = nullptr;
     OptionButton* _restartButton = nullptr;
     OptionButton* _backButton = nullptr;
+    // White on a dark pill, legible on every theme by day and at night.
+    engine::LayerColor* _timesBack = nullptr;
+    engine::Label* _timesLabel = nullptr;
 };
