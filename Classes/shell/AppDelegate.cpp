@@ -172,6 +172,18 @@ void AppDelegate::applicationFrameSizeChanged() {
     useResolutionFolder(folder);
 }
 
+std::vector<std::string> AppDelegate::missingResources(const std::string& resolutionFolder) {
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> missing;
+    if (files->fullPathForFilename(kPackIndexFile).empty())
+        missing.push_back(kPackIndexFile);
+    if (files->fullPathForFilename("SpriteSheet.plist").empty())
+        missing.push_back("SpriteSheet.plist (" + resolutionFolder + ")");
+    if (Label::fullPathForFont(kFontName).empty())
+        missing.push_back(kFontName);
+    return missing;
+}
+
 bool AppDelegate::takeDataFolder() {
     FileUtils* files = FileUtils::getInstance();
     if (!files->lockWritableFolder()) {
@@ -188,10 +200,23 @@ bool AppDelegate::takeDataFolder() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    configureEngine();
+    // A wrong resource folder would show a blank screen: said, and the run ends before it touches the
+    // player's files.
+    const std::vector<std::string> missing = missingResources(_resolutionFolder);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "tavlin: the resource folder %s lacks the game's resources: %s\n",
+                     FileUtils::getInstance()->getResourceRoot().c_str(), names.c_str());
+        _exitCode = kExitMissingResources;
+        Director::getInstance()->end();
+        return true;
+    }
     // Before anything reads or writes the player's files (the main menu sets them up as it is built): a
     // second game on the same folder would lose the first one's saves.
     const bool folderTaken = takeDataFolder();
-    configureEngine();
     if (!folderTaken) {
         _exitCode = kExitDataFolderInUse;
         Scene* message = makeDataFolderInUseScene(FileUtils::getInstance()->getWritablePath());

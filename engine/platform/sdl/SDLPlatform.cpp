@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -149,10 +150,21 @@ bool SDLPlatform::openWindow() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        log("SDL: cannot start video: %s", SDL_GetError());
+        std::fprintf(stderr, "cannot start video: %s\n", SDL_GetError());
         return false;
     }
     _sdlStarted = true;
+    // Without a display SDL falls back to a driver that draws nowhere: a window there would run unseen
+    // for ever. Asked for by name (SDL_VIDEODRIVER), it is what the caller wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!_options.headless && drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr, "no display to open the window on (SDL found only its \"%s\" video driver); "
+                             "--headless runs without one\n",
+                     driver);
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, _surface.redBits);
@@ -190,7 +202,7 @@ bool SDLPlatform::openWindow() {
     _window = SDL_CreateWindow(_windowSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                w, h, flags);
     if (!_window) {
-        log("SDL: cannot open the window: %s", SDL_GetError());
+        std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(_window, 160, 240);
