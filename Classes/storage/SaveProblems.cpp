@@ -51,7 +51,7 @@ std::string SaveProblems::folderProblem(const std::string& folder) {
     if (::stat(folder.c_str(), &info) != 0)
         return engine::systemErrorText(errno);
     if (!S_ISDIR(info.st_mode))
-        return "the data folder is not a folder";
+        return engine::systemErrorText(ENOTDIR);
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return engine::systemErrorText(errno);
     return "";

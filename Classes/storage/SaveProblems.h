@@ -18,8 +18,8 @@ public:
     static void noteWrite(const std::string& fileName, bool written, const std::string& reason);
     // The data folder cannot be used at all: every save will fail until it can.
     static void noteUnusableFolder(const std::string& folder, const std::string& reason);
-    // Why `folder` cannot hold the player's files (the system's reason, or "the data folder is not a
-    // folder"), or "" when it can.
+    // Why `folder` cannot hold the player's files, as the system words it (the same words its writes
+    // would fail with), or "" when it can.
     static std::string folderProblem(const std::string& folder);
     static State state();
     // Forgets everything (a new run in tests).

@@ -131,7 +131,7 @@ TEST_F(SaveProblemsTest, AFolderThatCannotHoldTheFilesIsNamedAtOnce) {
     EXPECT_EQ(SaveProblems::folderProblem(folder), "");
     const std::string file = folder.substr(0, folder.size() - 1) + ".file";
     std::ofstream(file) << "x";
-    EXPECT_EQ(SaveProblems::folderProblem(file), "the data folder is not a folder");
+    EXPECT_EQ(SaveProblems::folderProblem(file), "Not a directory");
     EXPECT_NE(SaveProblems::folderProblem(folder + "missing/"), "");
     std::filesystem::remove(file);
     if (::geteuid() != 0) {
@@ -141,7 +141,7 @@ TEST_F(SaveProblemsTest, AFolderThatCannotHoldTheFilesIsNamedAtOnce) {
     }
 
     testing::internal::CaptureStderr();
-    SaveProblems::noteUnusableFolder(file, "the data folder is not a folder");
+    SaveProblems::noteUnusableFolder(file, "Not a directory");
     EXPECT_NE(testing::internal::GetCapturedStderr().find(file), std::string::npos);
     EXPECT_TRUE(SaveProblems::state().failing);
 }
