@@ -49,6 +49,7 @@ LicenseItem LicensesViewController::createFromMap(const engine::ValueMap& map) {
 void LicensesViewController::viewDidLoad() {
     ListViewController::viewDidLoad();
     _list->setBounceEnabled(true);
+    setReadingBackdrop(true);
     refreshData();
 }
 

@@ -25,6 +25,7 @@ bool SettingsViewController::initWith(ColorTheme* theme) {
 void SettingsViewController::viewDidLoad() {
     ListViewController::viewDidLoad();
     _list->setBounceEnabled(false);
+    setReadingBackdrop(true);
     refreshData();
 }
 
@@ -46,8 +47,8 @@ void SettingsViewController::refreshData() {
     const bool soundOn = !settings->getBoolForKey(UserDefaultsSoundKey);
     const bool musicOn = !settings->getBoolForKey(UserDefaultsMusicKey);
     const SettingsItem rows[] = {
-        {"Sound", _theme->getSettingsSoundFile(), true, soundOn},
-        {"Music", _theme->getSettingsMusicFile(), true, musicOn},
+        {"Sound", soundOn ? _theme->getSettingsSoundFile() : _theme->getSettingsSoundOffFile(), true, soundOn},
+        {"Music", musicOn ? _theme->getSettingsMusicFile() : _theme->getSettingsMusicOffFile(), true, musicOn},
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
@@ -83,10 +84,16 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
-    if (cell->getItem().title == "Sound")
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (cell->getItem().title == "Sound") {
         onSound();
-    else if (cell->getItem().title == "Music")
+        cell->setIcon(settings->getBoolForKey(UserDefaultsSoundKey) ? _theme->getSettingsSoundOffFile()
+                                                                    : _theme->getSettingsSoundFile());
+    } else if (cell->getItem().title == "Music") {
         onMusic();
+        cell->setIcon(settings->getBoolForKey(UserDefaultsMusicKey) ? _theme->getSettingsMusicOffFile()
+                                                                    : _theme->getSettingsMusicFile());
+    }
 }
 
 void SettingsViewController::onSound() {
