@@ -76,6 +76,19 @@ engine::Size PackListViewController::cellSize() const {
 void PackListViewController::layoutView() {
     ListViewController::layoutView();
     resizeItems(cellSize());
+    unifyDescriptionSizes();
+}
+
+void PackListViewController::unifyDescriptionSizes() {
+    if (_list == nullptr)
+        return;
+    float size = PackCell::kDescriptionSize;
+    for (engine::Widget* item : _list->getItems())
+        if (auto* cell = dynamic_cast<PackCell*>(item))
+            size = std::min(size, cell->getFittingDescriptionSize());
+    for (engine::Widget* item : _list->getItems())
+        if (auto* cell = dynamic_cast<PackCell*>(item))
+            cell->setDescriptionFontSize(size);
 }
 
 void PackListViewController::onEnter() {
@@ -101,6 +114,7 @@ void PackListViewController::showPacks(const std::vector<PuzzlePack>& packs) {
         cell->setPack(pack);
         _list->pushBackCustomItem(cell);
     }
+    unifyDescriptionSizes();
     _titleBar->setMaxStars(listing.maximum);
     _titleBar->setStars(listing.stars);
 }

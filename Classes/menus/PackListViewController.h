@@ -58,6 +58,8 @@ protected:
 
 private:
     engine::Size cellSize() const;
+    // Every description in the size the longest one fits in, so the cards read alike.
+    void unifyDescriptionSizes();
 
     LevelDataSource* _dataSource = nullptr;
     std::map<int, Unlock> _unlocks;
