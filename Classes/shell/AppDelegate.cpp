@@ -177,7 +177,11 @@ std::vector<std::string> AppDelegate::missingResources(const std::string& resolu
     std::vector<std::string> missing;
     if (files->fullPathForFilename(kPackIndexFile).empty())
         missing.push_back(kPackIndexFile);
-    if (files->fullPathForFilename("SpriteSheet.plist").empty())
+    // Another resolution folder's sheet will do: the pictures come out larger or smaller, not blank.
+    bool sheet = !files->fullPathForFilename("SpriteSheet.plist").empty();
+    for (const char* folder : {"resources-1x", "resources-2x", "resources-3x", "resources-4x"})
+        sheet = sheet || files->isFileExist(files->getResourceRoot() + folder + "/SpriteSheet.plist");
+    if (!sheet)
         missing.push_back("SpriteSheet.plist (" + resolutionFolder + ")");
     if (Label::fullPathForFont(kFontName).empty())
         missing.push_back(kFontName);

@@ -47,8 +47,9 @@ public:
     // The exit status of a run whose resource folder lacks the game's resources.
     static constexpr int kExitMissingResources = 2;
 
-    // The game's resources that the folder the engine reads from lacks, by name (the sprite sheet with
-    // its resolution folder); empty when all are there. Call once the search paths are set.
+    // The game's resources that the folder the engine reads from lacks, by name: the pack index, the font,
+    // and the sprite sheet when no resolution folder holds one; empty when all are there. Call once the
+    // search paths are set.
     static std::vector<std::string> missingResources(const std::string& resolutionFolder);
 
     // The resolution folder for a drawing surface of this height in pixels.
