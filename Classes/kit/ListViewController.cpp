@@ -2,8 +2,8 @@
 #include "kit/ListViewController.h"
 
 #include "model/Utility.h"
-#include "themes/ColorTheme.h"
 #include "shell/SoundManager.h"
+#include "themes/ColorTheme.h"
 
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

@@ -61,8 +61,8 @@ void LevelCell::updateVisuals() {
         return;
     _sizeLabel->setString(sizeText(_puzzle));
     const double best = _puzzle.bestTime();
-    _bestTimeLabel->setString(_puzzle.completed && best >= 0.0 ? Utility::formattedTime(static_cast<long>(best))
-                                                               : std::string());
+    _bestTimeLabel->setString(
+        _puzzle.completed && best >= 0.0 ? Utility::formattedTime(static_cast<long>(best)) : std::string());
     if (_puzzle.completed) {
         _titleLabel->setString(_puzzle.name);
         drawLevelInGrid();

@@ -7,7 +7,6 @@
 #include "menus/PuzzleListViewController.h"
 #include "storage/LevelDataSource.h"
 
-
 #include <algorithm>
 
 PackListViewController::Listing PackListViewController::listPacks(std::vector<PuzzlePack> packs) {

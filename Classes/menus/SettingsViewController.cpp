@@ -47,8 +47,10 @@ void SettingsViewController::refreshData() {
     const bool soundOn = !settings->getBoolForKey(UserDefaultsSoundKey);
     const bool musicOn = !settings->getBoolForKey(UserDefaultsMusicKey);
     const SettingsItem rows[] = {
-        {"Sound", soundOn ? _theme->getSettingsSoundFile() : _theme->getSettingsSoundOffFile(), true, soundOn},
-        {"Music", musicOn ? _theme->getSettingsMusicFile() : _theme->getSettingsMusicOffFile(), true, musicOn},
+        {"Sound", soundOn ? _theme->getSettingsSoundFile() : _theme->getSettingsSoundOffFile(), true,
+         soundOn},
+        {"Music", musicOn ? _theme->getSettingsMusicFile() : _theme->getSettingsMusicOffFile(), true,
+         musicOn},
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},

@@ -4,8 +4,8 @@
 bool LevelParameters::identical(const LevelParameters& other) const {
     return data == other.data && colorMap == other.colorMap && progressData == other.progressData &&
            progressTime == other.progressTime && completedInSeconds == other.completedInSeconds &&
-           completed == other.completed && bestSeconds == other.bestSeconds && name == other.name && packId == other.packId &&
-           createdBy == other.createdBy && order == other.order &&
+           completed == other.completed && bestSeconds == other.bestSeconds && name == other.name &&
+           packId == other.packId && createdBy == other.createdBy && order == other.order &&
            puzzleIdentifier == other.puzzleIdentifier && difficulty == other.difficulty;
 }
 

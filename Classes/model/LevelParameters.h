@@ -13,7 +13,7 @@ struct LevelParameters {
     double progressTime = 0.0;       // seconds played on the unfinished puzzle
     double completedInSeconds = 0.0; // seconds in which the puzzle was solved
     bool completed = false;
-    double bestSeconds = -1.0;       // the fastest solve kept in the record; below 0 when none is
+    double bestSeconds = -1.0; // the fastest solve kept in the record; below 0 when none is
     std::string name = "Name";
     int packId = 0; // identifier of the pack holding the puzzle
     std::string createdBy = "RZ";

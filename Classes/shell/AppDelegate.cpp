@@ -176,7 +176,7 @@ std::vector<std::string> AppDelegate::missingResources(const std::string& resolu
     FileUtils* files = FileUtils::getInstance();
     std::vector<std::string> missing;
     if (files->fullPathForFilename(kPackIndexFile).empty())
-        missing.push_back(kPackIndexFile);
+        missing.emplace_back(kPackIndexFile);
     // Another resolution folder's sheet will do: the pictures come out larger or smaller, not blank.
     bool sheet = !files->fullPathForFilename("SpriteSheet.plist").empty();
     for (const char* folder : {"resources-1x", "resources-2x", "resources-3x", "resources-4x"})
@@ -184,7 +184,7 @@ std::vector<std::string> AppDelegate::missingResources(const std::string& resolu
     if (!sheet)
         missing.push_back("SpriteSheet.plist (" + resolutionFolder + ")");
     if (Label::fullPathForFont(kFontName).empty())
-        missing.push_back(kFontName);
+        missing.emplace_back(kFontName);
     return missing;
 }
 

@@ -10,9 +10,9 @@ class SaveProblems {
 public:
     struct State {
         bool failing = false;
-        std::string reason;          // the system's reason of the last failure
-        int failures = 0;            // failed writes of this run
-        unsigned long changes = 0;   // raised whenever `failing` or `reason` changes
+        std::string reason;        // the system's reason of the last failure
+        int failures = 0;          // failed writes of this run
+        unsigned long changes = 0; // raised whenever `failing` or `reason` changes
     };
 
     static void noteWrite(const std::string& fileName, bool written, const std::string& reason);

@@ -65,7 +65,8 @@ bool InterstitialTutorialLayer::initWithPicture(const std::string& pictureFile) 
 }
 
 bool InterstitialTutorialLayer::closesCard(KeyCode code) {
-    return code == KeyCode::SPACE || code == KeyCode::ENTER || code == KeyCode::ESCAPE || code == KeyCode::BACK;
+    return code == KeyCode::SPACE || code == KeyCode::ENTER || code == KeyCode::ESCAPE ||
+           code == KeyCode::BACK;
 }
 
 void InterstitialTutorialLayer::show() {

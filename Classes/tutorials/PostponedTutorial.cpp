@@ -92,8 +92,8 @@ void PostponedTutorial::waitForFingers(const char* key, const char* pictureFile,
 
 bool PostponedTutorial::isWaiting() {
     const engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-    for (const char* key : {UserDefaultsTutorialHint, UserDefaultsTutorialZoom, UserDefaultsTutorialMultiColor,
-                            UserDefaultsTutorialX})
+    for (const char* key : {UserDefaultsTutorialHint, UserDefaultsTutorialZoom,
+                            UserDefaultsTutorialMultiColor, UserDefaultsTutorialX})
         if (scheduler->isScheduled(std::string(kWaitKeyPrefix) + key, &waitTarget))
             return true;
     return false;

@@ -148,9 +148,9 @@ TEST_F(PuzzleListTest, ASolvedCellShowsItsBestTimeAndAnUnsolvedOneNone) {
     };
     const Case all[] = {
         {false, 0.0, -1.0, ""},
-        {false, 0.0, 75.0, ""},        // solved once, restarted since: the list shows it unsolved
-        {true, 125.0, 65.0, "01:05"},  // the best, not the last solve
-        {true, 125.0, -1.0, "02:05"},  // solved before best times were kept
+        {false, 0.0, 75.0, ""},       // solved once, restarted since: the list shows it unsolved
+        {true, 125.0, 65.0, "01:05"}, // the best, not the last solve
+        {true, 125.0, -1.0, "02:05"}, // solved before best times were kept
         {true, 0.0, 0.0, "00:00"},
     };
     for (const Case& c : all) {

@@ -43,7 +43,8 @@ TEST_F(SaveProblemsTest, TheFirstFailureOfAKindIsWrittenOnceLaterOnesAreCountedA
     SaveProblems::noteWrite("pack_2.plist", false, "Read-only file system");
     std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(linesIn(printed), 1) << printed;
-    EXPECT_NE(printed.find("progress can't be saved: Read-only file system (pack_2.plist)"), std::string::npos)
+    EXPECT_NE(printed.find("progress can't be saved: Read-only file system (pack_2.plist)"),
+              std::string::npos)
         << printed;
     SaveProblems::State state = SaveProblems::state();
     EXPECT_TRUE(state.failing);

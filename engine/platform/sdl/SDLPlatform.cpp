@@ -160,8 +160,9 @@ bool SDLPlatform::openWindow() {
     const bool drawsNowhere =
         driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (!_options.headless && drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        std::fprintf(stderr, "no display to open the window on (SDL found only its \"%s\" video driver); "
-                             "--headless runs without one\n",
+        std::fprintf(stderr,
+                     "no display to open the window on (SDL found only its \"%s\" video driver); "
+                     "--headless runs without one\n",
                      driver);
         return false;
     }
