@@ -21,6 +21,7 @@
 #include "storage/FileReader.h"
 #include "storage/PuzzlePackParser.h"
 #include "storage/SaveProblems.h"
+#include "themes/ColorTheme.h"
 #include "tools/creator/OpenedPuzzles.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -47,16 +48,28 @@ const char* const kPackIndexFile = "LevelPacks.plist";
 
 const char* const kDataFolderInUse = "Tavlin is already running on this data folder";
 
+// A plain message screen in the theme's colours, by day or at night.
+void addMessageBackground(Scene* scene, const Size& size) {
+    ColorTheme* theme = MainAssembly::getInstance()->getTheme();
+    const Color4B back =
+        theme->nightMode ? theme->getBackgroundGradientStart() : theme->getBackgroundGradientEnd();
+    scene->addChild(LayerColor::create(Color4B(back.r, back.g, back.b, 255), size.width, size.height));
+}
+
+Color4B messageTextColor() {
+    return MainAssembly::getInstance()->getTheme()->getListTitleColor();
+}
+
 // The screen of a run that found its data folder held by another game: what happened, and Escape quits.
 Scene* makeDataFolderInUseScene(const std::string& folder) {
     Scene* scene = Scene::create();
     Size size = Director::getInstance()->getWinSize();
-    scene->addChild(LayerColor::create(Color4B(236, 244, 238, 255), size.width, size.height));
+    addMessageBackground(scene, size);
     Label* message =
         Label::createWithTTF(std::string(kDataFolderInUse) + ".\n\n" + folder +
                                  "\n\nThis window closes without touching it.\nEscape quits.",
                              kFontName, 30.0f, Size(size.width - 80.0f, 0.0f), TextHAlignment::CENTER);
-    message->setTextColor(Color4B(52, 84, 64, 255));
+    message->setTextColor(messageTextColor());
     message->setPosition(Vec2(size.width * 0.5f, size.height * 0.55f));
     scene->addChild(message);
     auto* keys = EventListenerKeyboard::create();
@@ -95,10 +108,10 @@ void pushGameScene(const LevelParameters& puzzle) {
 Scene* makeMessageScene(const std::string& text) {
     Scene* scene = Scene::create();
     const Size size = Director::getInstance()->getWinSize();
-    scene->addChild(LayerColor::create(Color4B(236, 244, 238, 255), size.width, size.height));
+    addMessageBackground(scene, size);
     Label* label =
         Label::createWithTTF(text, kFontName, 28.0f, Size(size.width - 120.0f, 0.0f), TextHAlignment::CENTER);
-    label->setTextColor(Color4B(52, 84, 64, 255));
+    label->setTextColor(messageTextColor());
     label->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     scene->addChild(label);
     auto* keys = EventListenerKeyboard::create();
