@@ -1,7 +1,10 @@
-// VictoryButtonBar: the three option buttons, their thirds of the bar and the delegate calls.
+// VictoryButtonBar: the three option buttons, their thirds of the bar, the delegate calls, the times and
+// the mistakes line.
 #include "game/VictoryButtonBar.h"
 
+#include "kit/SharpText.h"
 #include "model/Utility.h"
+#include "themes/ColorTheme.h"
 
 namespace {
 const float kTimesFontSize = 28.0f;
@@ -75,6 +78,25 @@ void VictoryButtonBar::onBack(engine::Ref* sender, engine::Widget::TouchEventTyp
         delegate->onBack(sender, type);
 }
 
+void VictoryButtonBar::showMistakes(int count, ColorTheme* theme) {
+    if (count < 0 || theme == nullptr) {
+        if (_mistakesText != nullptr)
+            _mistakesText->setVisible(false);
+        return;
+    }
+    if (_mistakesText == nullptr) {
+        _mistakesText = SharpText::create("", theme->getFontName(), 36);
+        if (_mistakesText == nullptr)
+            return;
+        _mistakesText->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        addChild(_mistakesText);
+        setContentSize(_contentSize);
+    }
+    _mistakesText->setTextColor(theme->getListTitleColor());
+    _mistakesText->setString("Mistakes: " + std::to_string(count));
+    _mistakesText->setVisible(true);
+}
+
 void VictoryButtonBar::setContentSize(const engine::Size& size) {
     engine::Node::setContentSize(size);
     if (_nextButton == nullptr)
@@ -89,4 +111,9 @@ void VictoryButtonBar::setContentSize(const engine::Size& size) {
     _timesBack->setContentSize(back);
     _timesBack->setPosition(0.5f * (size.width - back.width), size.height + kTimesPadding);
     _timesLabel->setPosition(0.5f * back.width, 0.5f * back.height);
+    // The mistakes stand above the times while the times are shown.
+    if (_mistakesText != nullptr)
+        _mistakesText->setPosition(size.width * 0.5f, _timesBack->isVisible()
+                                                          ? _timesBack->getPositionY() + back.height + kTimesPadding
+                                                          : size.height);
 }

@@ -1,4 +1,5 @@
-// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the times.
+// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the solve and
+// best times and the mistakes counted when mistakes are checked.
 #pragma once
 
 #include "kit/Buttons.h"
@@ -9,6 +10,9 @@
 #include "engine/ui/Widget.h"
 
 #include <string>
+
+class ColorTheme;
+class SharpText;
 
 // Told about the victory bar's buttons; each operation gets the button and every touch event it fires,
 // and does nothing by default.
@@ -21,7 +25,8 @@ public:
 };
 
 // Three circular leaf buttons centred in thirds of the bar's width, back, restart and next from left to
-// right, at half its height. It acts on nothing itself: each button goes to the delegate.
+// right, at half its height. It acts on nothing itself: each button goes to the delegate. Above the
+// buttons it can show how many mistakes the player made.
 class VictoryButtonBar : public engine::Node {
 public:
     static VictoryButtonBar* create();
@@ -46,6 +51,10 @@ public:
     static std::string timesText(long seconds, long bestSeconds, bool newBest);
     void setTimes(long seconds, long bestSeconds, bool newBest);
     engine::Label* getTimesLabel() const { return _timesLabel; }
+    // Shows "Mistakes: N" centred above the buttons in the theme's font and title colour; a count below
+    // 0 (mistakes not checked) hides it.
+    void showMistakes(int count, ColorTheme* theme);
+    SharpText* getMistakesText() const { return _mistakesText; }
 
     void setContentSize(const engine::Size& size) override;
 
@@ -59,4 +68,5 @@ private:
     // White on a dark pill, legible on every theme by day and at night.
     engine::LayerColor* _timesBack = nullptr;
     engine::Label* _timesLabel = nullptr;
+    SharpText* _mistakesText = nullptr;
 };

@@ -1,6 +1,7 @@
 // SettingsViewController: the five rows, the switches and the rows that open screens or switch modes.
 #include "menus/SettingsViewController.h"
 
+#include "gameplay/rules/PlayAids.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
@@ -54,6 +55,8 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
+        {"Check mistakes", "", true, settings->getBoolForKey(PlayAids::CheckMistakesKey)},
+        {"Redo button", "", true, settings->getBoolForKey(PlayAids::RedoButtonKey)},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);
@@ -86,16 +89,26 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
+    const std::string& title = cell->getItem().title;
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (cell->getItem().title == "Sound") {
+    if (title == "Sound") {
         onSound();
         cell->setIcon(settings->getBoolForKey(UserDefaultsSoundKey) ? _theme->getSettingsSoundOffFile()
                                                                     : _theme->getSettingsSoundFile());
-    } else if (cell->getItem().title == "Music") {
+    } else if (title == "Music") {
         onMusic();
         cell->setIcon(settings->getBoolForKey(UserDefaultsMusicKey) ? _theme->getSettingsMusicOffFile()
                                                                     : _theme->getSettingsMusicFile());
+    } else if (title == "Check mistakes") {
+        flipSetting(PlayAids::CheckMistakesKey);
+    } else if (title == "Redo button") {
+        flipSetting(PlayAids::RedoButtonKey);
     }
+}
+
+void SettingsViewController::flipSetting(const char* key) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(key, !settings->getBoolForKey(key));
 }
 
 void SettingsViewController::onSound() {

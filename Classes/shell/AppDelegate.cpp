@@ -47,6 +47,9 @@ const char* const kFontName = "Bariol_Bold.otf";
 const char* const kPackIndexFile = "LevelPacks.plist";
 
 const char* const kDataFolderInUse = "Tavlin is already running on this data folder";
+// The log file in the data folder and the size past which it is moved aside (one older file is kept).
+const char* const kLogFileName = "tavlin.log";
+constexpr std::size_t kLogFileBytes = std::size_t{1024} * 1024;
 
 // A plain message screen in the theme's colours, by day or at night.
 void addMessageBackground(Scene* scene, const Size& size) {
@@ -98,7 +101,7 @@ void pushGameScene(const LevelParameters& puzzle) {
     GameScene* scene = MenuDestinations::createSceneForPuzzle(FileLevelDatasource::getInstance(), puzzle,
                                                               MainAssembly::getInstance()->getTheme());
     if (scene == nullptr) {
-        log("\nthe game scene of puzzle %d could not be built", puzzle.puzzleIdentifier);
+        logError("\nthe game scene of puzzle %d could not be built", puzzle.puzzleIdentifier);
         return;
     }
     SceneNavigator::getInstance()->pushScene(scene);
@@ -209,10 +212,15 @@ bool AppDelegate::takeDataFolder() {
         return false;
     }
     const std::string problem = SaveProblems::folderProblem(files->getWritablePath());
-    if (!problem.empty())
+    if (!problem.empty()) {
+        // Said once, here; the log file cannot be kept there either.
         SaveProblems::noteUnusableFolder(files->getWritablePath(), problem);
-    else
-        removeLeftoverTemporaryFiles(files->getWritablePath());
+        return true;
+    }
+    removeLeftoverTemporaryFiles(files->getWritablePath());
+    if (!engine::setLogFile(files->getWritablePath() + kLogFileName, kLogFileBytes))
+        engine::logWarning("the log file %s%s cannot be written; the log goes to the console alone",
+                           files->getWritablePath().c_str(), kLogFileName);
     return true;
 }
 
@@ -247,7 +255,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     LevelDataSource* dataSource = FileLevelDatasource::getInstance();
     NavigationScene* root = NavigationScene::createWithTheme(dataSource, theme);
     if (root == nullptr) {
-        log("\nthe menus could not be built");
+        logError("\nthe menus could not be built");
         _exitCode = kExitStartFailed;
         Director::getInstance()->end();
         return true;
@@ -290,7 +298,7 @@ void AppDelegate::openCreatorScreen() {
     CreateGameScene* scene = CreateGameScene::createWith(FileLevelDatasource::getInstance(),
                                                          MainAssembly::getInstance()->getTheme(), factory);
     if (scene == nullptr) {
-        log("\nthe creator scene could not be built");
+        logError("\nthe creator scene could not be built");
         return;
     }
     SceneNavigator::getInstance()->pushScene(scene);
@@ -309,11 +317,11 @@ void AppDelegate::openStartFile(NavigationScene* root) {
         if (!OpenedPuzzles::addToPack(pack, opened.puzzle, kept, added))
             failure = std::string("the \"") + OpenedPuzzles::kPackName + "\" pack is full";
         else if (added && !FileReader::savePack(pack))
-            log("\nthe opened puzzle could not be kept in the data folder; it is played without saving");
+            logWarning("\nthe opened puzzle could not be kept in the data folder; it is played without saving");
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "tavlin: %s\n", failure.c_str());
-        log("\ncannot play %s: %s", _startArgument.c_str(), failure.c_str());
+        logError("\ncannot play %s: %s", _startArgument.c_str(), failure.c_str());
         _exitCode = kExitBadPuzzleFile;
         SceneNavigator::getInstance()->pushScene(
             makeMessageScene("This puzzle cannot be played:\n" + failure + "\n\nEscape goes back."));
@@ -345,7 +353,7 @@ void AppDelegate::openStartPuzzle(NavigationScene* root) {
     // fail and are logged.
     LevelParameters shipped = shippedPuzzle(_startPuzzle);
     if (shipped.puzzleIdentifier == _startPuzzle) {
-        log("\npuzzle %d is not installed in the data folder; playing the shipped copy", _startPuzzle);
+        logWarning("\npuzzle %d is not installed in the data folder; playing the shipped copy", _startPuzzle);
         pushGameScene(shipped);
         return;
     }

@@ -248,7 +248,8 @@ namespace {
 
 thread_local std::string lastWriteFailureText;
 
-// Logs a failed write and keeps its reason for lastWriteFailure on this thread.
+// Logs a failed write (an information line: the callers say what it means to them) and keeps its
+// reason for lastWriteFailure on this thread.
 bool failWrite(const std::string& path, const std::string& reason) {
     log("cannot write \"%s\": %s", path.c_str(), reason.c_str());
     lastWriteFailureText = reason;
