@@ -53,12 +53,13 @@ def saved_puzzle(data):
 
 
 def contents(folder):
+    """The saved files of a data folder (the game's log, which every run appends to, left out)."""
     if not os.path.isdir(folder):
         return {}
     result = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
-        if os.path.isfile(path):
+        if os.path.isfile(path) and not name.startswith("tavlin.log"):
             with open(path, "rb") as f:
                 result[name] = f.read()
     return result
