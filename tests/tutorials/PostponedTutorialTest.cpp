@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -199,7 +200,7 @@ TEST_F(PostponedTutorialTest, EachQueryReadsItsOwnKey) {
     EXPECT_EQ(cards().size(), 4u);
 }
 
-TEST_F(PostponedTutorialTest, ATapOrSpaceEnterEscapeOrBackClosesACardAndNoKeyReachesTheGameBelow) {
+TEST_F(PostponedTutorialTest, ATapOrSpaceEnterEscapeOrBackClosesEachCardAndNoKeyReachesTheGameBelow) {
     makeLevel(smallPuzzle(3));
     std::vector<engine::KeyCode> reachedBelow;
     auto* below = engine::EventListenerKeyboard::create();
@@ -207,6 +208,16 @@ TEST_F(PostponedTutorialTest, ATapOrSpaceEnterEscapeOrBackClosesACardAndNoKeyRea
         reachedBelow.push_back(code);
     };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, stage());
+    struct Card {
+        const char* name;
+        void (*show)();
+    };
+    const Card allCards[] = {
+        {"hints", &PostponedTutorial::showHintTutorial},
+        {"zooming", &PostponedTutorial::showZoomTutorial},
+        {"several colours", &PostponedTutorial::showMulticolorTutorial},
+        {"crossing out", &PostponedTutorial::showXTutorial},
+    };
     struct Case {
         const char* name;
         std::optional<engine::KeyCode> key; // none: a tap
@@ -221,21 +232,23 @@ TEST_F(PostponedTutorialTest, ATapOrSpaceEnterEscapeOrBackClosesACardAndNoKeyRea
         {"a letter", engine::KeyCode::A, false},
         {"an arrow", engine::KeyCode::LEFT_ARROW, false},
     };
-    for (const Case& c : all) {
-        SCOPED_TRACE(c.name);
-        setCardsShown(false);
-        PostponedTutorial::showHintTutorial();
-        ASSERT_EQ(cards().size(), 1u);
-        steps(20, kFrame);
-        reachedBelow.clear();
-        if (c.key)
-            director()->getEventDispatcher()->handleKeyPressed(*c.key);
-        else
-            tapAt(engine::Vec2(5.0f, 5.0f));
-        EXPECT_TRUE(reachedBelow.empty());
-        steps(20, kFrame);
-        EXPECT_EQ(cards().empty(), c.closes);
-        dismissCards();
+    for (const Card& card : allCards) {
+        for (const Case& c : all) {
+            SCOPED_TRACE(std::string(card.name) + ", " + c.name);
+            setCardsShown(false);
+            card.show();
+            ASSERT_EQ(cards().size(), 1u);
+            steps(20, kFrame);
+            reachedBelow.clear();
+            if (c.key)
+                director()->getEventDispatcher()->handleKeyPressed(*c.key);
+            else
+                tapAt(engine::Vec2(5.0f, 5.0f));
+            EXPECT_TRUE(reachedBelow.empty());
+            steps(20, kFrame);
+            EXPECT_EQ(cards().empty(), c.closes);
+            dismissCards();
+        }
     }
     // With no card up, the keys reach the game again.
     director()->getEventDispatcher()->handleKeyPressed(engine::KeyCode::ESCAPE);
