@@ -104,7 +104,8 @@ void LevelCell::updateSpriteScale() {
     if (p > 0.0f) {
         const float room = size.height - _titleLabel->getContentSize().height -
                            _sizeLabel->getContentSize().height - 3.0f * kInset;
-        _picture->setScale(std::max(0.0f, std::min(size.width, room)) / p);
+        // Inset from the card's sides as from its labels: a wide board does not run edge to edge.
+        _picture->setScale(std::max(0.0f, std::min(size.width - 2.0f * kInset, room)) / p);
     }
     _picture->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
 }

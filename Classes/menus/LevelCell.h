@@ -18,7 +18,7 @@ class Sprite;
 } // namespace engine
 
 // A thumbnail that is missing or cannot be read shows the question mark instead. The picture is fitted
-// into the room the two labels leave and centred on the cell.
+// into the room the two labels leave, kInset from the sides, and centred on the cell.
 class LevelCell : public engine::Widget {
 public:
     static constexpr float kWidth = 181.0f;

@@ -131,7 +131,7 @@ TEST_F(PuzzleListTest, CellsShowTheSizeAndForUnsolvedPuzzlesTheirNumberAndAQuest
         // Whatever it shows fits between the labels and inside the cell, centred.
         const engine::Rect picture = cell->getPicture()->getBoundingBox();
         EXPECT_GT(picture.size.width, 0);
-        EXPECT_LE(picture.size.width, 181.01f);
+        EXPECT_LE(picture.size.width, 181 - 2 * LevelCell::kInset + 0.01f);
         EXPECT_LE(picture.size.height, 241 - cell->getTitleLabel()->getContentSize().height -
                                            cell->getSizeLabel()->getContentSize().height - 45 + 0.01f);
         EXPECT_FLOAT_EQ(picture.getMidX(), 90.5f);
