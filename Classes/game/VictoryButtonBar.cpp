@@ -113,7 +113,7 @@ void VictoryButtonBar::setContentSize(const engine::Size& size) {
     _timesLabel->setPosition(0.5f * back.width, 0.5f * back.height);
     // The mistakes stand above the times while the times are shown.
     if (_mistakesText != nullptr)
-        _mistakesText->setPosition(size.width * 0.5f, _timesBack->isVisible()
-                                                          ? _timesBack->getPositionY() + back.height + kTimesPadding
-                                                          : size.height);
+        _mistakesText->setPosition(
+            size.width * 0.5f,
+            _timesBack->isVisible() ? _timesBack->getPositionY() + back.height + kTimesPadding : size.height);
 }
