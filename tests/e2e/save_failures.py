@@ -109,10 +109,6 @@ def notice_shown(png):
 
 def fault_runs(options):
     root = os.geteuid() == 0
-    script = os.path.join(options.work, "paint.script")
-    with open(script, "w") as f:
-        f.write("frames 40\ncell 0 0\nkey escape\nframes 10\nkey escape\nframes 30\nscreenshot %s\nquit\n" %
-                os.path.join(options.work, "SHOT"))
 
     def read_only(data):
         if root:
@@ -155,10 +151,11 @@ def fault_runs(options):
                 continue
             before = contents(data) if os.path.isdir(data) and os.access(data, os.R_OK) else {}
             shot = os.path.join(options.work, name.replace(" ", "-") + ".png")
-            with open(script) as f:
-                text = f.read().replace(os.path.join(options.work, "SHOT"), shot)
+            # A cell painted, then a pause (which saves) and back to the board.
+            script = os.path.join(options.work, name.replace(" ", "-") + ".script")
             with open(script, "w") as f:
-                f.write(text)
+                f.write("frames 40\ncell 0 0\nkey escape\nframes 10\nkey escape\nframes 30\nscreenshot %s\n"
+                        "quit\n" % shot)
             result = run_logged([options.binary, "--headless", "--data-dir", data, "--puzzle", str(PUZZLE),
                                  "--script", script], name.replace(" ", "-"), options.work)
             lines = [line for line in result.stderr.splitlines() if NOTICE in line]
@@ -166,8 +163,6 @@ def fault_runs(options):
             check(os.path.exists(shot) and notice_shown(shot), "%s: the notice strip is on screen" % name)
             if before:
                 check(contents(data) == before, "%s: every saved file is left as it was" % name)
-            with open(script, "w") as f:
-                f.write(text.replace(shot, os.path.join(options.work, "SHOT")))
         finally:
             unmount_below(options.work)
             if os.path.isdir(data):
