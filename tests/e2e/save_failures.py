@@ -5,7 +5,8 @@
    puzzle 2001 and pauses, which saves. It exits 0 (the game plays on), writes one line per kind of
    failure on the standard error, shows the notice strip at the top of its screenshot and leaves every
    file already saved as it was. As the superuser (who writes whatever the modes say) the read-only and
-   full folders are tmpfs mounts; where nothing can be mounted, those faults are skipped and said so.
+   full folders are tmpfs mounts and the mode-000 run is made as "nobody"; where nothing can be mounted
+   (or setpriv is missing), those faults are skipped and said so.
 2. Puzzle 2001 solved in two runs: the first solve's time is kept as "best_time" in the pack file, and a
    slower second solve keeps it.
 
@@ -133,8 +134,11 @@ def fault_runs(options):
             f.write("not a folder\n")
         return True
 
+    # The superuser writes whatever the modes say: as the superuser, the mode-000 run is made as "nobody".
+    as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if root else []
+
     def mode_000(data):
-        if root:
+        if root and shutil.which("setpriv") is None:
             return False
         install(options, data)
         os.chmod(data, 0)
@@ -146,17 +150,21 @@ def fault_runs(options):
         fresh(data)
         try:
             if not make(data):
-                print("skipped: %s (%s)" % (name, "a superuser writes whatever the modes say" if name == "mode 000"
+                print("skipped: %s (%s)" % (name, "no setpriv to run it as another user" if name == "mode 000"
                                                   else "no tmpfs could be mounted"))
                 continue
             before = contents(data) if os.path.isdir(data) and os.access(data, os.R_OK) else {}
-            shot = os.path.join(options.work, name.replace(" ", "-") + ".png")
+            prefix = as_nobody if name == "mode 000" else []
+            shots = os.path.join(options.work, "shots")
+            os.makedirs(shots, exist_ok=True)
+            os.chmod(shots, 0o777)
+            shot = os.path.join(shots, name.replace(" ", "-") + ".png")
             # A cell painted, then a pause (which saves) and back to the board.
             script = os.path.join(options.work, name.replace(" ", "-") + ".script")
             with open(script, "w") as f:
                 f.write("frames 40\ncell 0 0\nkey escape\nframes 10\nkey escape\nframes 30\nscreenshot %s\n"
                         "quit\n" % shot)
-            result = run_logged([options.binary, "--headless", "--data-dir", data, "--puzzle", str(PUZZLE),
+            result = run_logged(prefix + [options.binary, "--headless", "--data-dir", data, "--puzzle", str(PUZZLE),
                                  "--script", script], name.replace(" ", "-"), options.work)
             lines = [line for line in result.stderr.splitlines() if NOTICE in line]
             check(len(lines) == 1, "%s: one line on the standard error, not %r" % (name, lines))
