@@ -16,7 +16,6 @@ import argparse
 import os
 import plistlib
 import shutil
-import stat
 import subprocess
 import sys
 
