@@ -3,7 +3,7 @@
 #include "TavlinApplication.h"
 
 #include "GameScriptCommands.h"
-#include "shell/BuildSettings.h"
+#include "services/BuildSettings.h"
 #include "shell/SignalHandling.h"
 #include "storage/SaveProblems.h"
 #include "tools/import/PuzzleFile.h"

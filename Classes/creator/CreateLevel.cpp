@@ -2,8 +2,8 @@
 #include "creator/CreateLevel.h"
 
 #include "GameElements/GameGrid/InformativeGameGrid.h"
+#include "GameElements/ListenerDispatcher.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
-#include "gameplay/ListenerDispatcher.h"
 
 #include <algorithm>
 

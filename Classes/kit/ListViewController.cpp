@@ -2,7 +2,7 @@
 #include "kit/ListViewController.h"
 
 #include "model/Utility.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/core/Director.h"

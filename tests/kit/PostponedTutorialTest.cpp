@@ -3,8 +3,8 @@
 // that brought a card, which is not lost.
 #include "gameplay/LevelTestFixture.h"
 
-#include "tutorials/InterstitialTutorialLayer.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/InterstitialTutorialLayer.h"
+#include "kit/PostponedTutorial.h"
 
 #include "engine/event/EventKeyboard.h"
 #include "engine/event/EventListenerKeyboard.h"

@@ -1,6 +1,6 @@
 // The first-use picture card: fade in, swallow touches and key presses, fade out and remove itself after
 // a tap or Space, Enter or Escape.
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "kit/ScreenArea.h"
 
