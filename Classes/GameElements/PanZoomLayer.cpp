@@ -125,9 +125,9 @@ void PanZoomLayer::setPosition(const Vec2& position) {
     const float width = getContentSize().width * getScale();
     const float height = getContentSize().height * getScale();
     Vec2 next = position;
-    if (position.x > bounds.origin.x || position.x + width <= bounds.size.width)
+    if (position.x > bounds.origin.x || position.x + width <= bounds.getMaxX())
         next.x = now.x + (position.x - now.x) * 0.5f;
-    if (position.y > bounds.origin.y || position.y + height <= bounds.size.height)
+    if (position.y > bounds.origin.y || position.y + height <= bounds.getMaxY())
         next.y = now.y + (position.y - now.y) * 0.5f;
     LayerColor::setPosition(next);
 }
@@ -141,12 +141,13 @@ Rect PanZoomLayer::transformedBoundsRect(float s) const {
     const float bw = _panBounds.size.width, bh = _panBounds.size.height;
     const float cw = getContentSize().width, ch = getContentSize().height;
     Rect r;
-    const float centredX = bx + (bx + bw - cw * s) * 0.5f;
+    // Centred within the bounds wherever they stand (the bar below the board lifts them off the origin).
+    const float centredX = bx + (bw - cw * s) * 0.5f;
     r.origin.x = centredX > bx ? centredX : bx;
     r.size.width = std::min(bw, cw * s);
     r.size.height = std::min(bh, ch * s);
     if (bh > ch * _minScale) {
-        const float centredY = by + (by + bh - ch * s) * 0.5f;
+        const float centredY = by + (bh - ch * s) * 0.5f;
         r.origin.y = centredY > by ? centredY : by;
         const float excess = r.origin.y + r.size.height - (by + bh);
         if (excess > 0.0f)

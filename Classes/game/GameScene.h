@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameElements/GameTitleBar.h"
+#include "game/GameLayout.h"
 #include "game/PauseMenu.h"
 #include "game/VictoryButtonBar.h"
 #include "gameplay/LevelDelegate.h"
@@ -44,6 +45,10 @@ public:
     static constexpr int kRestartDialogTag = 1;
     static constexpr double kFrameInterval = 1.0 / 30.0;
     static constexpr double kDefaultFrameInterval = 1.0 / 60.0;
+    // On a landscape screen at least this many pixels high, the start zoom keeps clue numbers at least
+    // kLegibleDigitPixels high (the board then pans).
+    static constexpr float kLegibleFrameHeight = 720.0f;
+    static constexpr float kLegibleDigitPixels = 11.0f;
 
     // `dataSource` may be null (nothing is then saved or read); the theme must outlive the scene.
     static GameScene* createWith(LevelDataSource* dataSource, const LevelParameters& puzzle,
@@ -87,6 +92,8 @@ public:
     void onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event);
 
     void setContentSize(const engine::Size& size) override;
+    // Places the bars, the level and its board for the visible area and the board's size.
+    void layoutScene();
     void onEnter() override;
     void onExit() override;
 
@@ -110,6 +117,10 @@ protected:
     // Shows the playing controls again: the title bar's separator and pause button, the colour picker;
     // hides the victory bar.
     void showPlayingControls();
+    // Loads `puzzle` into the level and lays the scene out for its board.
+    void loadIntoLevel(const LevelParameters& puzzle);
+    // The smallest start scale at which the board's clue numbers can be read (0 for no floor).
+    float legibleScale(const GameLayout& layout) const;
 
     LevelDataSource* _dataSource = nullptr;
     LevelParameters _puzzle;

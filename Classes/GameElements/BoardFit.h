@@ -1,0 +1,23 @@
+// BoardFit: the zoom limits and start zoom of a board (its tiles and clue bars) in the area it shows in.
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+// The smallest scale shows the whole board with kMargin free on every side; the largest is 1 (the
+// pictures' own size) unless the start needs more. The start scale is the smallest one, raised to
+// `legibleScale` when that is larger, so that the clue numbers can be read; the board then pans.
+struct BoardFit {
+    static constexpr float kMargin = 8.0f;
+    // A board without room still shows, at a tiny scale.
+    static constexpr float kTiniestScale = 0.01f;
+
+    float minScale = 1.0f;
+    float startScale = 1.0f;
+    float maxScale = 1.0f;
+
+    // True when the whole board shows at its pictures' size: it is then held still.
+    bool wholeAtFullSize() const { return minScale >= 1.0f; }
+
+    // `legibleScale` 0 sets no floor.
+    static BoardFit forBoard(const engine::Rect& area, const engine::Size& board, float legibleScale);
+};
