@@ -163,7 +163,9 @@ void PanZoomLayer::correctFinalPosition(float k) {
 }
 
 void PanZoomLayer::correctFinalPosition(float k, float scale) {
-    // Without bounds there is nothing to glide back into.
+    // A glide asked for earlier, for other bounds or another scale, is over; without bounds there is
+    // nothing to glide back into.
+    _isCorrecting = false;
     if (_isHeld || _panBounds.equals(Rect::ZERO))
         return;
     // The bounds the board must cover at the scale it is going to have.

@@ -75,7 +75,9 @@ GameLayout GameLayout::sideColumn(const Rect& visible, float banner) {
     layout.bottomBar = Rect(columnX, 0.0f, column, barH);
     layout.victoryBar = Rect(visible.getMinX() + columnX, visible.getMinY() + 0.5f * (barH - titleH), column,
                              titleH);
-    layout.boardArea = Rect(0.0f, 0.0f, std::max(0.0f, columnX - edge), std::max(0.0f, H - banner));
+    // The banner hangs over the column, as wide as the column with its edges: the board takes the full
+    // height beside it.
+    layout.boardArea = Rect(0.0f, 0.0f, std::max(0.0f, columnX - edge), H);
     layout.counterSide = kCounterSide * unit;
     return layout;
 }

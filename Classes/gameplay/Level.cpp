@@ -197,6 +197,7 @@ void Level::setBoardArea(const Rect& area, float legibleScale) {
     _legibleScale = legibleScale;
     setupZoomScale();
     centrePanZoomLayer();
+    _panZoomLayer->correctFinalPosition(0.0f);
 }
 
 void Level::centrePanZoomLayer() {
@@ -206,8 +207,8 @@ void Level::centrePanZoomLayer() {
     // its top left, where the clues are.
     Vec2 position(_boardArea.getMidX() - layer.width * 0.5f * s, _boardArea.getMidY() - layer.height * 0.5f * s);
     if (s > _panZoomLayer->GetMinScale())
-        position = Vec2(std::min(position.x, _boardArea.getMinX() + BoardFit::kMargin),
-                        std::max(position.y, _boardArea.getMaxY() - BoardFit::kMargin - layer.height * s));
+        position = Vec2(std::min(position.x, _boardArea.getMinX()),
+                        std::max(position.y, _boardArea.getMaxY() - layer.height * s));
     _panZoomLayer->LayerColor::setPosition(position);
 }
 
