@@ -3,6 +3,7 @@
 
 #include "GameElements/ColorPicker.h"
 #include "GameElements/GameBottomBar.h"
+#include "GameElements/PinnedClueLayer.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "GameElements/SelectionCounter.h"
@@ -115,6 +116,10 @@ bool GameScene::initWith(LevelDataSource* source, const LevelParameters& p, Colo
         return false;
     _level->delegate = this;
     addChild(_level);
+    _pinnedClues = PinnedClueLayer::createWith(_theme, _level->getPanZoomLayer());
+    if (_pinnedClues == nullptr)
+        return false;
+    _level->addChild(_pinnedClues);
 
     _titleBar = GameTitleBar::createWith(_theme);
     if (_titleBar == nullptr)

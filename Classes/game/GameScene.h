@@ -20,6 +20,7 @@ class ColorTheme;
 class DynamicBackground;
 class Level;
 class LevelDataSource;
+class PinnedClueLayer;
 
 namespace engine {
 class EventKeyboard;
@@ -105,6 +106,7 @@ public:
     GameTitleBar* getTitleBar() const { return _titleBar; }
     PauseMenu* getPauseMenu() const { return _pauseMenu.get(); }
     VictoryButtonBar* getVictoryBar() const { return _victoryBar; }
+    PinnedClueLayer* getPinnedClues() const { return _pinnedClues; }
     long getSeconds() const { return _seconds; }
     bool getIsPaused() const { return _isPaused; }
     bool getIsFinished() const { return _isFinished; }
@@ -131,6 +133,8 @@ protected:
     GameTitleBar* _titleBar = nullptr;
     engine::RefPtr<PauseMenu> _pauseMenu;
     VictoryButtonBar* _victoryBar = nullptr;
+    // Over the board, in the level: the clues of the lines in view while the board's own leave it.
+    PinnedClueLayer* _pinnedClues = nullptr;
     long _seconds = 0;
     bool _isPaused = false;
     bool _isFinished = false;
