@@ -132,6 +132,12 @@ void PanZoomLayer::setPosition(const Vec2& position) {
     LayerColor::setPosition(next);
 }
 
+bool PanZoomLayer::showsPoint(const Vec2& point) const {
+    if (_panBounds.size.width > 0.0f && _panBounds.size.height > 0.0f && !_panBounds.containsPoint(point))
+        return false;
+    return std::none_of(_covered.begin(), _covered.end(), [&point](const Rect& r) { return r.containsPoint(point); });
+}
+
 Rect PanZoomLayer::getTransformedBoundsRect() const {
     return transformedBoundsRect(getScale());
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/LayerColor.h"
 #include "gameplay/DispatchableListener.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,12 @@ public:
     float GetMinScale() const { return _minScale; }
     void SetPanBoundsRect(const engine::Rect& rect) { _panBounds = rect; }
     const engine::Rect& GetPanBoundsRect() const { return _panBounds; }
+    // Parts of the pan bounds that something drawn over the board hides (pinned clues), in the parent's
+    // space.
+    void setCoveredRects(std::vector<engine::Rect> rects) { _covered = std::move(rects); }
+    // Whether the board shows at a point of the parent's space: inside the pan bounds (anywhere when
+    // there are none) and under nothing that covers it.
+    bool showsPoint(const engine::Vec2& point) const;
     void Holding() { _isHeld = true; }
     void UnHolding() { _isHeld = false; }
     bool IsHeld() const { return _isHeld; }
@@ -77,6 +84,7 @@ private:
     float _maxScale = 2.5f;
     float _minScale = 1.0f;
     engine::Rect _panBounds;
+    std::vector<engine::Rect> _covered;
     bool _isHeld = false;
 
     // 0 while no pinch is under way.

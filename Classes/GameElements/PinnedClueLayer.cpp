@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using engine::Rect;
 using engine::Vec2;
@@ -96,6 +97,7 @@ void PinnedClueLayer::onEnter() {
 
 void PinnedClueLayer::onExit() {
     unscheduleUpdate();
+    _board->setCoveredRects({});
     Node::onExit();
 }
 
@@ -144,6 +146,11 @@ void PinnedClueLayer::refresh() {
         pinLines(grid);
     end(_rows, _rowsPinned, _rowBackingBox);
     end(_columns, _columnsPinned, _columnBackingBox);
+    std::vector<Rect> covered;
+    for (const auto& [pinned, box] : {std::pair{_rowsPinned, _rowBackingBox}, std::pair{_columnsPinned, _columnBackingBox}})
+        if (pinned)
+            covered.emplace_back(box.origin + getPosition(), box.size);
+    _board->setCoveredRects(std::move(covered));
     if (_rowsPinned && _columnsPinned)
         place(_corner, Rect(_rowBackingBox.getMinX(), _columnBackingBox.getMinY(), _rowBackingBox.size.width,
                             _columnBackingBox.size.height));

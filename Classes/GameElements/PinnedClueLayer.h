@@ -57,6 +57,8 @@ public:
     bool columnsPinned() const { return _columnsPinned; }
     // The leaves shown now, rows first.
     std::vector<Leaf> shownLeaves() const;
+    // The row clues' backing, in this layer's space (meaningful while rows are pinned).
+    const engine::Rect& getRowBackingBox() const { return _rowBackingBox; }
     // The highlights shown now (one per highlighted line in view).
     std::size_t shownHighlights() const { return _rows.lit + _columns.lit; }
 

@@ -318,10 +318,9 @@ void Level::colorPickerSelectedColor(ColorPicker*, const Color3B&, int value) {
 // Touches.
 
 GameTile* Level::tileUnder(const Vec2& worldPoint) const {
-    // Tiles panned out of the board's bounds (under the bottom bar) are clipped away and take no touch.
-    const Rect& bounds = _panZoomLayer->GetPanBoundsRect();
-    if (bounds.size.width > 0.0f && bounds.size.height > 0.0f &&
-        !bounds.containsPoint(convertToNodeSpace(worldPoint)))
+    // Tiles panned out of the board's bounds (under the bottom bar) are clipped away, and tiles under
+    // pinned clues are covered: neither takes a touch.
+    if (!_panZoomLayer->showsPoint(convertToNodeSpace(worldPoint)))
         return nullptr;
     return _grid->tileForLocation(worldPoint);
 }

@@ -198,3 +198,20 @@ TEST_F(PinnedCluesTest, CopiesKeepTheDoneLookAndTheHoverHighlight) {
     steps(1);
     EXPECT_EQ(pinned()->shownHighlights(), 0u);
 }
+
+TEST_F(PinnedCluesTest, ATapOnPinnedCluesPaintsNothingUnderThem) {
+    const Rect a = area();
+    showAtFullSize(Vec2(a.getMinX() + 40.0f, a.getMaxY() - 40.0f));
+    ASSERT_TRUE(pinned()->rowsPinned());
+    const int top = grid()->getRows() - 1;
+    // Column 0 of a row below the column clues lies under the row clues; column 5 shows.
+    const int row = top - 5;
+    const Vec2 hidden = tileCentre(row, 0);
+    ASSERT_LT(hidden.x, a.getMinX() + pinned()->getRowBackingBox().size.width);
+    tapAt(hidden);
+    steps(2);
+    EXPECT_EQ(_scene->getLevel()->getPlayerData()[row][0], 0) << "the covered cell stays empty";
+    tapAt(tileCentre(row, 5));
+    steps(2);
+    EXPECT_NE(_scene->getLevel()->getPlayerData()[row][5], 0) << "a cell in view takes the tap";
+}
