@@ -251,6 +251,9 @@ void PinnedClueLayer::light(Strip& strip, const Rect& box) {
 void PinnedClueLayer::copyBar(Strip& strip, const GridRowInfo* bar, bool row, int line, float scale,
                               const std::function<Vec2(const Vec2&, const Vec2&)>& placeCentre) {
     const auto& leaves = bar->getClueTiles();
+    // The bar's own space maps onto this layer's by a shift and the board's scale.
+    const Vec2 barOrigin = local(bar, Vec2::ZERO);
+    const float barScale = local(bar, Vec2(1.0f, 0.0f)).x - barOrigin.x;
     for (std::size_t k = 0; k < leaves.size(); ++k) {
         const InfoTile* real = leaves[k];
         const engine::Sprite* background = real->getBackground();
@@ -277,7 +280,7 @@ void PinnedClueLayer::copyBar(Strip& strip, const GridRowInfo* bar, bool row, in
         const Vec2 centreInBar = real->getPosition() +
                                  Vec2((0.5f - real->getAnchorPoint().x) * size.width,
                                       (0.5f - real->getAnchorPoint().y) * size.height);
-        const Vec2 centre = placeCentre(centreInBar, local(real, Vec2(size.width * 0.5f, size.height * 0.5f)));
+        const Vec2 centre = placeCentre(centreInBar, barOrigin + centreInBar * barScale);
         const bool shown = real->isVisible() && bar->isVisible();
         copy.picture->setPosition(centre);
         copy.picture->setScale(background->getScale() * scale);
