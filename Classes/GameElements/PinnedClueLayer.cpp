@@ -27,7 +27,7 @@ namespace {
 constexpr float kSlack = 0.5f;
 constexpr std::uint8_t kHighlightOpacity = 117;
 // The most of the area's width (row clues) or height (column clues) a pinned strip takes.
-constexpr float kMaxStripShare = 0.3f;
+constexpr float kMaxStripShare = 0.4f;
 
 engine::LayerColor* makeColourLayer() {
     engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));

@@ -31,7 +31,7 @@ class Sprite;
 // or one shown whole pins nothing.
 class PinnedClueLayer : public engine::Node {
 public:
-    static constexpr std::uint8_t kBackingOpacity = 235;
+    static constexpr std::uint8_t kBackingOpacity = 255;
 
     // One copied leaf.
     struct Leaf {

@@ -98,11 +98,11 @@ protected:
             if (copy.row) {
                 EXPECT_NEAR(centre.y, tile.y, 0.5f) << at << ": row " << copy.line;
                 EXPECT_GE(centre.x, inArea.getMinX()) << at;
-                EXPECT_LE(centre.x, inArea.getMinX() + 0.3f * inArea.size.width) << at;
+                EXPECT_LE(centre.x, inArea.getMinX() + 0.4f * inArea.size.width) << at;
             } else {
                 EXPECT_NEAR(centre.x, tile.x, 0.5f) << at << ": column " << copy.line;
                 EXPECT_LE(centre.y, inArea.getMaxY()) << at;
-                EXPECT_GE(centre.y, inArea.getMaxY() - 0.3f * inArea.size.height) << at;
+                EXPECT_GE(centre.y, inArea.getMaxY() - 0.4f * inArea.size.height) << at;
             }
         }
         return lines;
