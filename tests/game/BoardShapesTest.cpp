@@ -1,7 +1,7 @@
 // Every shipped puzzle opened in the game scene on windows of many shapes: at the start zoom every tile
 // and every clue leaf lies inside the window and clear of the title and bottom bars, measured from the
 // views' own rectangles; large landscape screens show big cells and readable clue numbers.
-#include "gameplay/LevelTestFixture.h"
+#include "game/GameSceneTestFixture.h"
 
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/RowInfo/InfoTile.h"
@@ -23,29 +23,14 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-Rect worldRect(const engine::Node* node) {
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b =
-        node->convertToWorldSpace(Vec2(node->getContentSize().width, node->getContentSize().height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
-constexpr float kSlack = 0.5f;
-
-bool inside(const Rect& inner, const Rect& outer) {
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
+using scenerects::describe;
+using scenerects::inside;
+using scenerects::kSlack;
+using scenerects::worldRect;
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.getMinX() < b.getMaxX() - kSlack && b.getMinX() < a.getMaxX() - kSlack &&
            a.getMinY() < b.getMaxY() - kSlack && b.getMinY() < a.getMaxY() - kSlack;
-}
-
-std::string describe(const Rect& r) {
-    std::ostringstream text;
-    text << "(" << r.getMinX() << ", " << r.getMinY() << ", " << r.size.width << " x " << r.size.height << ")";
-    return text.str();
 }
 
 struct Shape {
@@ -90,30 +75,12 @@ public:
 
 } // namespace
 
-class BoardShapesTest : public LevelTest {
+class BoardShapesTest : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        if (SceneNavigator::getInstance()->getScenes().empty())
-            SceneNavigator::getInstance()->setRootScene(engine::Scene::create());
-        LevelTest::SetUp();
-    }
-    void TearDown() override {
-        if (_scene != nullptr) {
-            SceneNavigator::getInstance()->popScene();
-            steps(20);
-        }
-        _scene = nullptr;
-        LevelTest::TearDown();
-    }
-
     // Opens the scene with the first puzzle, or shows `puzzle` in the open one; a frame then passes.
     ShowingScene* show(const LevelParameters& puzzle) {
         if (_scene == nullptr) {
-            _scene = ShowingScene::createWith(puzzle, theme());
-            if (_scene == nullptr)
-                return nullptr;
-            SceneNavigator::getInstance()->pushScene(_scene);
-            steps(20);
+            _scene = push(ShowingScene::createWith(puzzle, theme()));
         } else {
             _scene->show(puzzle);
             steps(1);

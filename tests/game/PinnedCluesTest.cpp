@@ -2,7 +2,7 @@
 // both, or none once the board is zoomed out whole; in line with their rows and columns after a pan and a
 // pinch step, with the real leaves' numbers, done look and hover highlight.
 #include "gameplay/GestureTestSupport.h"
-#include "gameplay/LevelTestFixture.h"
+#include "game/GameSceneTestFixture.h"
 
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/PinnedClueLayer.h"
@@ -34,25 +34,13 @@ Matrix stripes() {
 
 } // namespace
 
-class PinnedCluesTest : public LevelTest {
+class PinnedCluesTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        if (SceneNavigator::getInstance()->getScenes().empty())
-            SceneNavigator::getInstance()->setRootScene(engine::Scene::create());
-        LevelTest::SetUp();
+        GameSceneFixture::SetUp();
         director()->setFrameSize(Size(640, 960));
-        _scene = GameScene::createWith(nullptr, makePuzzle(stripes(), Matrix(), 3), theme());
+        _scene = push(GameScene::createWith(nullptr, makePuzzle(stripes(), Matrix(), 3), theme()));
         ASSERT_NE(_scene, nullptr);
-        SceneNavigator::getInstance()->pushScene(_scene);
-        steps(20);
-    }
-    void TearDown() override {
-        if (_scene != nullptr) {
-            SceneNavigator::getInstance()->popScene();
-            steps(20);
-        }
-        _scene = nullptr;
-        LevelTest::TearDown();
     }
 
     PanZoomLayer* board() const { return _scene->getLevel()->getPanZoomLayer(); }
