@@ -11,6 +11,7 @@
 #include <cmath>
 
 using engine::Rect;
+using engine::Size;
 using engine::Touch;
 using engine::Vec2;
 
@@ -132,10 +133,20 @@ void PanZoomLayer::setPosition(const Vec2& position) {
     LayerColor::setPosition(next);
 }
 
+void PanZoomLayer::setCoveredEdges(float left, float top) {
+    _coveredLeft = std::clamp(left, 0.0f, _panBounds.size.width);
+    _coveredTop = std::clamp(top, 0.0f, _panBounds.size.height);
+}
+
+Rect PanZoomLayer::getShownRect() const {
+    return Rect(_panBounds.origin.x + _coveredLeft, _panBounds.origin.y, _panBounds.size.width - _coveredLeft,
+                _panBounds.size.height - _coveredTop);
+}
+
 bool PanZoomLayer::showsPoint(const Vec2& point) const {
-    if (_panBounds.size.width > 0.0f && _panBounds.size.height > 0.0f && !_panBounds.containsPoint(point))
-        return false;
-    return std::none_of(_covered.begin(), _covered.end(), [&point](const Rect& r) { return r.containsPoint(point); });
+    if (_panBounds.size.width <= 0.0f || _panBounds.size.height <= 0.0f)
+        return true;
+    return getShownRect().containsPoint(point);
 }
 
 Rect PanZoomLayer::getTransformedBoundsRect() const {
@@ -264,8 +275,9 @@ void PanZoomLayer::visit(engine::Renderer& renderer, const engine::AffineTransfo
         LayerColor::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    const Rect clip(_panBounds.origin.x, _panBounds.origin.y, _panBounds.size.width,
-                    _panBounds.size.height + 2.0f);
+    // Two points of slack at the top, where nothing covers it.
+    const Rect shown = getShownRect();
+    const Rect clip(shown.origin, Size(shown.size.width, shown.size.height + (_coveredTop > 0.0f ? 0.0f : 2.0f)));
     renderer.pushScissor(parentTransform.applyToRect(clip));
     LayerColor::visit(renderer, parentTransform, parentFlags);
     renderer.popScissor();

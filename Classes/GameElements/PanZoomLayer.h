@@ -6,7 +6,6 @@
 #include "engine/scene/LayerColor.h"
 #include "gameplay/DispatchableListener.h"
 
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,11 +28,13 @@ public:
     float GetMinScale() const { return _minScale; }
     void SetPanBoundsRect(const engine::Rect& rect) { _panBounds = rect; }
     const engine::Rect& GetPanBoundsRect() const { return _panBounds; }
-    // Parts of the pan bounds that something drawn over the board hides (pinned clues), in the parent's
-    // space.
-    void setCoveredRects(std::vector<engine::Rect> rects) { _covered = std::move(rects); }
-    // Whether the board shows at a point of the parent's space: inside the pan bounds (anywhere when
-    // there are none) and under nothing that covers it.
+    // Strips along the left and top edges of the pan bounds that pinned clues take: the board is drawn
+    // and takes touches only in the rest of the bounds.
+    void setCoveredEdges(float left, float top);
+    // The pan bounds less the covered edges.
+    engine::Rect getShownRect() const;
+    // Whether the board shows at a point of the parent's space: inside the shown rectangle, or anywhere
+    // when there are no pan bounds.
     bool showsPoint(const engine::Vec2& point) const;
     void Holding() { _isHeld = true; }
     void UnHolding() { _isHeld = false; }
@@ -84,7 +85,8 @@ private:
     float _maxScale = 2.5f;
     float _minScale = 1.0f;
     engine::Rect _panBounds;
-    std::vector<engine::Rect> _covered;
+    float _coveredLeft = 0.0f;
+    float _coveredTop = 0.0f;
     bool _isHeld = false;
 
     // 0 while no pinch is under way.

@@ -1,4 +1,4 @@
-// PinnedClueLayer: when to pin, the strips' backing, and the copied leaves of the lines in view.
+// PinnedClueLayer: when to pin, the strips, and the copied leaves of the lines in view.
 #include "GameElements/PinnedClueLayer.h"
 
 #include "GameElements/GameGrid/InformativeGameGrid.h"
@@ -9,6 +9,7 @@
 #include "themes/ColorTheme.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <utility>
 
 using engine::Rect;
 using engine::Vec2;
@@ -56,34 +56,21 @@ bool PinnedClueLayer::initWith(ColorTheme* theme, PanZoomLayer* board) {
         return false;
     _theme = theme;
     _board = board;
-    if (!makeStrip(_rows, 0) || !makeStrip(_columns, 2))
+    if (!makeStrip(_rows, 0) || !makeStrip(_columns, 1))
         return false;
-    _corner = makeColourLayer();
-    if (_corner == nullptr)
-        return false;
-    addChild(_corner, 4);
-    recolour();
     _dayNight.listen([this] { recolour(); });
     return true;
 }
 
 bool PinnedClueLayer::makeStrip(Strip& strip, int zOrder) {
-    strip.backing = makeColourLayer();
-    strip.node = engine::Node::create();
-    if (strip.backing == nullptr || strip.node == nullptr)
+    strip.node = engine::ClippingRectangleNode::create();
+    if (strip.node == nullptr)
         return false;
-    addChild(strip.backing, zOrder);
-    addChild(strip.node, zOrder + 1);
+    addChild(strip.node, zOrder);
     return true;
 }
 
 void PinnedClueLayer::recolour() {
-    // The colour most of the background shows.
-    const engine::Color4B surface = _theme->getBackgroundGradientEnd();
-    for (engine::LayerColor* backing : {_rows.backing, _columns.backing, _corner}) {
-        backing->setColor(engine::Color3B(surface));
-        backing->setOpacity(kBackingOpacity);
-    }
     for (Strip* strip : {&_rows, &_columns})
         for (engine::LayerColor* lit : strip->highlights)
             lit->setColor(_theme->getGridSelectionColor());
@@ -97,7 +84,7 @@ void PinnedClueLayer::onEnter() {
 
 void PinnedClueLayer::onExit() {
     unscheduleUpdate();
-    _board->setCoveredRects({});
+    _board->setCoveredEdges(0.0f, 0.0f);
     Node::onExit();
 }
 
@@ -121,17 +108,13 @@ void PinnedClueLayer::begin(Strip& strip) {
     strip.lit = 0;
 }
 
-void PinnedClueLayer::end(Strip& strip, bool pinned, const Rect& backing) {
+void PinnedClueLayer::end(Strip& strip) {
     for (std::size_t i = strip.leaves; i < strip.pool.size(); ++i) {
         strip.pool[i].picture->setVisible(false);
         strip.pool[i].number->setVisible(false);
     }
     for (std::size_t i = strip.lit; i < strip.highlights.size(); ++i)
         strip.highlights[i]->setVisible(false);
-    if (pinned)
-        place(strip.backing, backing);
-    else
-        strip.backing->setVisible(false);
 }
 
 void PinnedClueLayer::refresh() {
@@ -144,18 +127,10 @@ void PinnedClueLayer::refresh() {
     if (grid != nullptr && grid->isVisible() && area.size.width > 0.0f && area.size.height > 0.0f &&
         grid->getRows() > 0 && grid->getColumns() > 0)
         pinLines(grid);
-    end(_rows, _rowsPinned, _rowBackingBox);
-    end(_columns, _columnsPinned, _columnBackingBox);
-    std::vector<Rect> covered;
-    for (const auto& [pinned, box] : {std::pair{_rowsPinned, _rowBackingBox}, std::pair{_columnsPinned, _columnBackingBox}})
-        if (pinned)
-            covered.emplace_back(box.origin + getPosition(), box.size);
-    _board->setCoveredRects(std::move(covered));
-    if (_rowsPinned && _columnsPinned)
-        place(_corner, Rect(_rowBackingBox.getMinX(), _columnBackingBox.getMinY(), _rowBackingBox.size.width,
-                            _columnBackingBox.size.height));
-    else
-        _corner->setVisible(false);
+    end(_rows);
+    end(_columns);
+    _board->setCoveredEdges(_rowsPinned ? _rowStrip.size.width : 0.0f,
+                            _columnsPinned ? _columnStrip.size.height : 0.0f);
 }
 
 void PinnedClueLayer::pinLines(InformativeGameGrid* grid) {
@@ -186,10 +161,15 @@ void PinnedClueLayer::pinLines(InformativeGameGrid* grid) {
         columnScale = std::min(scale, kMaxStripShare * area.size.height / std::max(length, 1.0f));
         stripHeight = length * columnScale;
     }
-    _rowBackingBox = Rect(area.getMinX(), area.getMinY(), stripWidth, area.size.height);
-    _columnBackingBox = Rect(area.getMinX(), area.getMaxY() - stripHeight, area.size.width, stripHeight);
-    const float rowsTop = _columnsPinned ? _columnBackingBox.getMinY() : area.getMaxY();
-    const float columnsLeft = _rowsPinned ? _rowBackingBox.getMaxX() : area.getMinX();
+    _rowStrip = Rect(area.getMinX(), area.getMinY(), stripWidth, area.size.height);
+    _columnStrip = Rect(area.getMinX(), area.getMaxY() - stripHeight, area.size.width, stripHeight);
+    const float rowsTop = _columnsPinned ? _columnStrip.getMinY() : area.getMaxY();
+    const float columnsLeft = _rowsPinned ? _rowStrip.getMaxX() : area.getMinX();
+    // Each strip keeps out of the other's and of the corner where they cross.
+    _rows.node->setClippingRegion(
+        Rect(_rowStrip.getMinX(), area.getMinY(), _rowStrip.size.width, rowsTop - area.getMinY()));
+    _columns.node->setClippingRegion(
+        Rect(columnsLeft, _columnStrip.getMinY(), area.getMaxX() - columnsLeft, _columnStrip.size.height));
     const float step = pitch * scale;
 
     if (_rowsPinned) {
@@ -204,11 +184,11 @@ void PinnedClueLayer::pinLines(InformativeGameGrid* grid) {
                 continue;
             const GridRowInfo* bar = bars[static_cast<std::size_t>(i)];
             if (bar->getSelected())
-                light(_rows, Rect(_rowBackingBox.getMinX(), bottom, _rowBackingBox.size.width, top - bottom));
+                light(_rows, Rect(_rowStrip.getMinX(), bottom, _rowStrip.size.width, top - bottom));
             // The bar's right end, next to the block, stands at the strip's right edge.
             const float barWidth = bar->getContentSize().width;
             copyBar(_rows, bar, true, i, rowScale, [&](const Vec2& centre, const Vec2& real) {
-                return Vec2(_rowBackingBox.getMaxX() - (barWidth + GridRowInfo::kLeafGap - centre.x) * rowScale,
+                return Vec2(_rowStrip.getMaxX() - (barWidth + GridRowInfo::kLeafGap - centre.x) * rowScale,
                             real.y);
             });
         }
@@ -226,10 +206,10 @@ void PinnedClueLayer::pinLines(InformativeGameGrid* grid) {
             const GridRowInfo* bar = bars[static_cast<std::size_t>(i)];
             if (bar->getSelected())
                 light(_columns,
-                      Rect(left, _columnBackingBox.getMinY(), right - left, _columnBackingBox.size.height));
+                      Rect(left, _columnStrip.getMinY(), right - left, _columnStrip.size.height));
             // The bar's foot, on the block, stands at the strip's lower edge.
             copyBar(_columns, bar, false, i, columnScale, [&](const Vec2& centre, const Vec2& real) {
-                return Vec2(real.x, _columnBackingBox.getMinY() + centre.y * columnScale);
+                return Vec2(real.x, _columnStrip.getMinY() + centre.y * columnScale);
             });
         }
     }

@@ -16,6 +16,7 @@ class InformativeGameGrid;
 class PanZoomLayer;
 
 namespace engine {
+class ClippingRectangleNode;
 class Label;
 class LayerColor;
 class Sprite;
@@ -25,14 +26,13 @@ class Sprite;
 // copies of the leaves of the clue bars whose line shows: when the row bars' left end has left the
 // area, the visible rows' leaves stand at its left edge; when the column bars' top has left it, the
 // visible columns' leaves stand at its top edge. The copies keep the size, colour, number, done look
-// and hover highlight of the real leaves, line up with their rows and columns as the board moves, and
-// sit on a backing of the theme's background colour. Everything is read from the board each frame, so
+// and hover highlight of the real leaves and line up with their rows and columns as the board moves; the
+// board is not drawn under them (its layer leaves their strips out), so they stand on the scene's own
+// background and take no touch meant for a tile. Everything is read from the board each frame, so
 // touches, the mouse wheel, keys and animations all move them in step. A held board (whole at full size)
 // or one shown whole pins nothing.
 class PinnedClueLayer : public engine::Node {
 public:
-    static constexpr std::uint8_t kBackingOpacity = 255;
-
     // One copied leaf.
     struct Leaf {
         engine::Sprite* picture = nullptr;
@@ -57,8 +57,8 @@ public:
     bool columnsPinned() const { return _columnsPinned; }
     // The leaves shown now, rows first.
     std::vector<Leaf> shownLeaves() const;
-    // The row clues' backing, in this layer's space (meaningful while rows are pinned).
-    const engine::Rect& getRowBackingBox() const { return _rowBackingBox; }
+    // The row clues' strip, in this layer's space (meaningful while rows are pinned).
+    const engine::Rect& getRowStrip() const { return _rowStrip; }
     // The highlights shown now (one per highlighted line in view).
     std::size_t shownHighlights() const { return _rows.lit + _columns.lit; }
 
@@ -66,10 +66,9 @@ protected:
     PinnedClueLayer() = default;
 
 private:
-    // The copies along one edge: their backing, highlights and leaves, reused from frame to frame.
+    // The copies along one edge: their highlights and leaves, reused from frame to frame.
     struct Strip {
-        engine::LayerColor* backing = nullptr;
-        engine::Node* node = nullptr;
+        engine::ClippingRectangleNode* node = nullptr;
         std::vector<Leaf> pool;
         std::vector<engine::LayerColor*> highlights;
         std::size_t leaves = 0;
@@ -81,7 +80,7 @@ private:
     // Starts a frame: nothing of the strip is counted as shown.
     static void begin(Strip& strip);
     // Hides what the frame did not use.
-    static void end(Strip& strip, bool pinned, const engine::Rect& backing);
+    static void end(Strip& strip);
     // Copies the leaves of `bar` (line `line`) at `scale`; `placeCentre` maps a leaf's centre in the bar
     // and its real centre in this layer's space to the copy's centre.
     void copyBar(Strip& strip, const GridRowInfo* bar, bool row, int line, float scale,
@@ -96,12 +95,11 @@ private:
     PanZoomLayer* _board = nullptr;
     Strip _rows;
     Strip _columns;
-    engine::LayerColor* _corner = nullptr;
     bool _rowsPinned = false;
     bool _columnsPinned = false;
-    // The pan bounds in this layer's space, and the strips' backings within them.
+    // The pan bounds in this layer's space, and the strips within them.
     engine::Rect _clip;
-    engine::Rect _rowBackingBox;
-    engine::Rect _columnBackingBox;
+    engine::Rect _rowStrip;
+    engine::Rect _columnStrip;
     DayNightObserver _dayNight;
 };

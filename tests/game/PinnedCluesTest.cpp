@@ -195,7 +195,7 @@ TEST_F(PinnedCluesTest, ATapOnPinnedCluesPaintsNothingUnderThem) {
     // Column 0 of a row below the column clues lies under the row clues; column 5 shows.
     const int row = top - 5;
     const Vec2 hidden = tileCentre(row, 0);
-    ASSERT_LT(hidden.x, a.getMinX() + pinned()->getRowBackingBox().size.width);
+    ASSERT_LT(hidden.x, a.getMinX() + pinned()->getRowStrip().size.width);
     tapAt(hidden);
     steps(2);
     EXPECT_EQ(_scene->getLevel()->getPlayerData()[row][0], 0) << "the covered cell stays empty";
