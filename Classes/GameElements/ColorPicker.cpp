@@ -134,7 +134,8 @@ void ColorPicker::revealButton(const ColorPickerButton* button) {
     // Centred in the strip; the list clamps to its scroll range.
     const engine::Rect box = button->getBoundingBox();
     const engine::Vec2 inner = _list->getInnerContainerPosition();
-    _list->setInnerContainerPosition(engine::Vec2(_list->getContentSize().width * 0.5f - box.getMidX(), inner.y));
+    _list->setInnerContainerPosition(
+        engine::Vec2(_list->getContentSize().width * 0.5f - box.getMidX(), inner.y));
 }
 
 engine::Color3B ColorPicker::getSelectedColor() const {

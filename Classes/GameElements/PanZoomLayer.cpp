@@ -277,7 +277,8 @@ void PanZoomLayer::visit(engine::Renderer& renderer, const engine::AffineTransfo
     }
     // Two points of slack at the top, where nothing covers it.
     const Rect shown = getShownRect();
-    const Rect clip(shown.origin, Size(shown.size.width, shown.size.height + (_coveredTop > 0.0f ? 0.0f : 2.0f)));
+    const Rect clip(shown.origin,
+                    Size(shown.size.width, shown.size.height + (_coveredTop > 0.0f ? 0.0f : 2.0f)));
     renderer.pushScissor(parentTransform.applyToRect(clip));
     LayerColor::visit(renderer, parentTransform, parentFlags);
     renderer.popScissor();

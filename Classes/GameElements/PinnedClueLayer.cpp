@@ -205,8 +205,7 @@ void PinnedClueLayer::pinLines(InformativeGameGrid* grid) {
                 continue;
             const GridRowInfo* bar = bars[static_cast<std::size_t>(i)];
             if (bar->getSelected())
-                light(_columns,
-                      Rect(left, _columnStrip.getMinY(), right - left, _columnStrip.size.height));
+                light(_columns, Rect(left, _columnStrip.getMinY(), right - left, _columnStrip.size.height));
             // The bar's foot, on the block, stands at the strip's lower edge.
             copyBar(_columns, bar, false, i, columnScale, [&](const Vec2& centre, const Vec2& real) {
                 return Vec2(real.x, _columnStrip.getMinY() + centre.y * columnScale);
@@ -257,9 +256,8 @@ void PinnedClueLayer::copyBar(Strip& strip, const GridRowInfo* bar, bool row, in
         copy.line = line;
         copy.run = static_cast<int>(k);
         const engine::Size size = real->getContentSize();
-        const Vec2 centreInBar = real->getPosition() +
-                                 Vec2((0.5f - real->getAnchorPoint().x) * size.width,
-                                      (0.5f - real->getAnchorPoint().y) * size.height);
+        const Vec2 centreInBar = real->getPosition() + Vec2((0.5f - real->getAnchorPoint().x) * size.width,
+                                                            (0.5f - real->getAnchorPoint().y) * size.height);
         const Vec2 centre = placeCentre(centreInBar, barOrigin + centreInBar * barScale);
         const bool shown = real->isVisible() && bar->isVisible();
         copy.picture->setPosition(centre);
@@ -278,7 +276,8 @@ void PinnedClueLayer::copyBar(Strip& strip, const GridRowInfo* bar, bool row, in
 }
 
 std::vector<PinnedClueLayer::Leaf> PinnedClueLayer::shownLeaves() const {
-    std::vector<Leaf> shown(_rows.pool.begin(), _rows.pool.begin() + static_cast<std::ptrdiff_t>(_rows.leaves));
+    std::vector<Leaf> shown(_rows.pool.begin(),
+                            _rows.pool.begin() + static_cast<std::ptrdiff_t>(_rows.leaves));
     shown.insert(shown.end(), _columns.pool.begin(),
                  _columns.pool.begin() + static_cast<std::ptrdiff_t>(_columns.leaves));
     return shown;

@@ -51,8 +51,8 @@ GameLayout GameLayout::portrait(const Rect& visible, float banner) {
     const float barH = kBottomHeight * W;
     layout.bottomBar = Rect(0.5f * (1.0f - kBarWidth) * W, 0.0f, kBarWidth * W, barH);
     layout.boardArea = Rect(0.0f, barH, W, std::max(0.0f, layout.level.size.height - barH));
-    layout.victoryBar = Rect(x + 0.5f * (1.0f - kVictoryWidth) * W, y + banner - 0.5f * titleH,
-                             kVictoryWidth * W, titleH);
+    layout.victoryBar =
+        Rect(x + 0.5f * (1.0f - kVictoryWidth) * W, y + banner - 0.5f * titleH, kVictoryWidth * W, titleH);
     layout.counterSide = kCounterSide * W;
     return layout;
 }
@@ -70,11 +70,12 @@ GameLayout GameLayout::sideColumn(const Rect& visible, float banner) {
     layout.level = visible;
     const float columnX = W - edge - column;
     const float titleH = kTitleHeight * unit;
-    layout.titleBar = Rect(visible.getMinX() + columnX, visible.getMinY() + H - banner - titleH, column, titleH);
+    layout.titleBar =
+        Rect(visible.getMinX() + columnX, visible.getMinY() + H - banner - titleH, column, titleH);
     const float barH = kBottomHeight * unit;
     layout.bottomBar = Rect(columnX, 0.0f, column, barH);
-    layout.victoryBar = Rect(visible.getMinX() + columnX, visible.getMinY() + 0.5f * (barH - titleH), column,
-                             titleH);
+    layout.victoryBar =
+        Rect(visible.getMinX() + columnX, visible.getMinY() + 0.5f * (barH - titleH), column, titleH);
     // The banner hangs over the column, as wide as the column with its edges: the board takes the full
     // height beside it.
     layout.boardArea = Rect(0.0f, 0.0f, std::max(0.0f, columnX - edge), H);
@@ -96,8 +97,8 @@ GameLayout GameLayout::topAndBottom(const Rect& visible, float banner) {
     const float barH = kBottomHeight * unit;
     layout.bottomBar = Rect(0.5f * (W - barW), 0.0f, barW, barH);
     const float victoryW = kVictoryWidth * unit;
-    layout.victoryBar =
-        Rect(visible.getMidX() - 0.5f * victoryW, visible.getMinY() + 0.5f * (barH - titleH), victoryW, titleH);
+    layout.victoryBar = Rect(visible.getMidX() - 0.5f * victoryW, visible.getMinY() + 0.5f * (barH - titleH),
+                             victoryW, titleH);
     layout.boardArea = Rect(0.0f, barH, W, std::max(0.0f, H - banner - titleH - barH));
     layout.counterSide = kCounterSide * unit;
     return layout;

@@ -3,11 +3,11 @@
 
 #include "GameElements/ColorPicker.h"
 #include "GameElements/GameBottomBar.h"
+#include "GameElements/GridRenderer.h"
 #include "GameElements/PinnedClueLayer.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "GameElements/SelectionCounter.h"
-#include "GameElements/GridRenderer.h"
 #include "gameplay/Level.h"
 #include "kit/DynamicBackground.h"
 #include "kit/ScreenArea.h"

@@ -206,7 +206,8 @@ void Level::centrePanZoomLayer() {
     const float s = _panZoomLayer->getScale();
     // A board shown whole stands in the middle of its area; one zoomed in to read its clues starts at
     // its top left, where the clues are.
-    Vec2 position(_boardArea.getMidX() - layer.width * 0.5f * s, _boardArea.getMidY() - layer.height * 0.5f * s);
+    Vec2 position(_boardArea.getMidX() - layer.width * 0.5f * s,
+                  _boardArea.getMidY() - layer.height * 0.5f * s);
     if (s > _panZoomLayer->GetMinScale())
         position = Vec2(std::min(position.x, _boardArea.getMinX()),
                         std::max(position.y, _boardArea.getMaxY() - layer.height * s));
@@ -532,10 +533,12 @@ void Level::moveCursorTo(GridIndex index) {
 }
 
 void Level::revealCursor() {
-    // A zoomed board moves just enough for the cursor's cell to show whole inside the pan bounds.
-    const Rect& bounds = _panZoomLayer->GetPanBoundsRect();
-    if (bounds.size.width <= 0.0f || bounds.size.height <= 0.0f)
+    // A zoomed board moves just enough for the cursor's cell to show whole inside the pan bounds, clear
+    // of pinned clues.
+    if (_panZoomLayer->GetPanBoundsRect().size.width <= 0.0f ||
+        _panZoomLayer->GetPanBoundsRect().size.height <= 0.0f)
         return;
+    const Rect bounds = _panZoomLayer->getShownRect();
     const auto side = static_cast<float>(_grid->getTileSize());
     const Vec2 corner = _grid->tilePosition(_cursorIndex.row, _cursorIndex.column);
     const Vec2 a = convertToNodeSpace(_grid->convertToWorldSpace(corner));

@@ -129,8 +129,8 @@ template <bool Draw> void panFrames(benchmark::State& state) {
     const Rect area = board->GetPanBoundsRect();
     const InformativeGameGrid* grid = scene->getLevel()->getGrid();
     const float pitch = static_cast<float>(grid->getTileSize()) + grid->getBorderWidth();
-    const Vec2 corner =
-        grid->getPosition() + Vec2(0.0f, static_cast<float>(grid->getRows()) * pitch + grid->getBorderWidth());
+    const Vec2 corner = grid->getPosition() +
+                        Vec2(0.0f, static_cast<float>(grid->getRows()) * pitch + grid->getBorderWidth());
     const Vec2 start = Vec2(area.getMinX() + 150.0f, area.getMaxY() - 150.0f) - corner;
     board->LayerColor::setPosition(start);
     Director* director = Director::getInstance();

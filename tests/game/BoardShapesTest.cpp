@@ -126,7 +126,8 @@ TEST_F(BoardShapesTest, EveryShippedPuzzleShowsWholeAtTheStartOnEveryWindowShape
             GameScene* scene = show(puzzle);
             ASSERT_NE(scene, nullptr) << puzzle.puzzleIdentifier;
             const std::string faults = faultsOf(scene);
-            EXPECT_TRUE(faults.empty()) << shape.name << ", puzzle " << puzzle.puzzleIdentifier << ": " << faults;
+            EXPECT_TRUE(faults.empty())
+                << shape.name << ", puzzle " << puzzle.puzzleIdentifier << ": " << faults;
         }
     }
 }
@@ -161,7 +162,8 @@ TEST_F(BoardShapesTest, AThirtyByThirtyBoardFillsTheHeightOfASixteenByNineScreen
     const float pixelsPerPoint = 1080.0f / director()->getVisibleSize().height;
     const Rect board = worldRect(scene->getLevel()->getPanZoomLayer());
     EXPECT_GE(board.size.height, 0.95f * director()->getVisibleSize().height) << describe(board);
-    const float cellPixels = worldRect(scene->getLevel()->getGrid()->getTiles().front()).size.height * pixelsPerPoint;
+    const float cellPixels =
+        worldRect(scene->getLevel()->getGrid()->getTiles().front()).size.height * pixelsPerPoint;
     EXPECT_GE(cellPixels, 24.0f);
     EXPECT_TRUE(faultsOf(scene).empty()) << faultsOf(scene);
 }

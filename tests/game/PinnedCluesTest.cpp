@@ -1,8 +1,8 @@
 // The pinned clues of a zoomed board: the rows' clues at the area's left edge, the columns' at its top,
 // both, or none once the board is zoomed out whole; in line with their rows and columns after a pan and a
 // pinch step, with the real leaves' numbers, done look and hover highlight.
-#include "gameplay/GestureTestSupport.h"
 #include "game/GameSceneTestFixture.h"
+#include "gameplay/GestureTestSupport.h"
 
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/PinnedClueLayer.h"
@@ -202,4 +202,20 @@ TEST_F(PinnedCluesTest, ATapOnPinnedCluesPaintsNothingUnderThem) {
     tapAt(tileCentre(row, 5));
     steps(2);
     EXPECT_NE(_scene->getLevel()->getPlayerData()[row][5], 0) << "a cell in view takes the tap";
+}
+
+TEST_F(PinnedCluesTest, TheKeyboardCursorIsBroughtOutFromUnderPinnedClues) {
+    const Rect a = area();
+    showAtFullSize(Vec2(a.getMinX() + 40.0f, a.getMaxY() - 40.0f));
+    ASSERT_TRUE(pinned()->rowsPinned() && pinned()->columnsPinned());
+    // The first arrow shows the cursor on the top-left cell, which lies under both strips.
+    director()->getEventDispatcher()->handleKeyPressed(engine::KeyCode::DOWN_ARROW, 0);
+    director()->getEventDispatcher()->handleKeyReleased(engine::KeyCode::DOWN_ARROW);
+    steps(1);
+    const GridIndex at = _scene->getLevel()->getCursorIndex();
+    ASSERT_NE(at, GridIndex::NOTFOUND);
+    const Vec2 centre = tileCentre(at.row, at.column);
+    const Rect shown = board()->getShownRect();
+    const Rect world(_scene->getLevel()->convertToWorldSpace(shown.origin), shown.size);
+    EXPECT_TRUE(world.containsPoint(centre)) << "the cursor's cell shows beside the pinned clues";
 }
