@@ -34,8 +34,8 @@ GameLayout GameLayout::compute(const Rect& visible, float banner, const Size& bo
     if (board.width <= 0.0f || board.height <= 0.0f)
         return column;
     const GameLayout rows = topAndBottom(visible, banner);
-    const float inColumn = BoardFit::forBoard(column.boardArea, board, 0.0f).minScale;
-    const float inRows = BoardFit::forBoard(rows.boardArea, board, 0.0f).minScale;
+    const float inColumn = BoardFit::fillingScale(column.boardArea, board);
+    const float inRows = BoardFit::fillingScale(rows.boardArea, board);
     return inRows > inColumn ? rows : column;
 }
 

@@ -1,6 +1,7 @@
 // GameScene: layout, timer, saving, pause, victory, next puzzle, restart and keys.
 #include "game/GameScene.h"
 
+#include "GameElements/BoardFit.h"
 #include "GameElements/ColorPicker.h"
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GridRenderer.h"
@@ -173,7 +174,8 @@ void GameScene::layoutScene() {
                                      ? director->getVisibleRect()
                                      : engine::Rect(Vec2::ZERO, _contentSize);
     const float banner = std::trunc(AddManager::bannerSize().height);
-    const GameLayout layout = GameLayout::compute(visible, banner, _level->getGrid()->getContentSize());
+    const Size board = _level->getGrid()->getContentSize();
+    const GameLayout layout = GameLayout::compute(visible, banner, board);
     // The background covers the whole visible area by itself.
     _background->setContentSize(_contentSize);
     _titleBar->setContentSize(layout.titleBar.size);
@@ -184,7 +186,12 @@ void GameScene::layoutScene() {
     bottomBar->setPosition(layout.bottomBar.origin);
     bottomBar->setContentSize(layout.bottomBar.size);
     _level->getSelectionCounter()->setContentSize(Size(layout.counterSide, layout.counterSide));
-    _level->setBoardArea(layout.boardArea, legibleScale(layout));
+    // In landscape a small board grows to fill its area, up to kLargestLandscapeScale.
+    float smallestStart = legibleScale(layout);
+    if (layout.arrangement != GameLayout::Arrangement::Portrait)
+        smallestStart = std::max(smallestStart,
+                                 std::min(kLargestLandscapeScale, BoardFit::fillingScale(layout.boardArea, board)));
+    _level->setBoardArea(layout.boardArea, smallestStart);
     _victoryBar->setContentSize(layout.victoryBar.size);
     _victoryBar->setPosition(Vec2(layout.victoryBar.getMidX(), layout.victoryBar.getMidY()));
     if (_pauseMenu)

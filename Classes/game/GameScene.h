@@ -51,6 +51,8 @@ public:
     // kLegibleDigitPixels high (the board then pans).
     static constexpr float kLegibleFrameHeight = 720.0f;
     static constexpr float kLegibleDigitPixels = 11.0f;
+    // A board that fits a landscape area at its pictures' size is shown larger, up to this scale.
+    static constexpr float kLargestLandscapeScale = 1.5f;
 
     // `dataSource` may be null (nothing is then saved or read); the theme must outlive the scene.
     static GameScene* createWith(LevelDataSource* dataSource, const LevelParameters& puzzle,

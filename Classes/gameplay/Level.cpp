@@ -179,7 +179,7 @@ void Level::setupZoomScale() {
         return;
     const Size board = _grid->getContentSize();
     _panZoomLayer->setContentSize(board);
-    const BoardFit fit = BoardFit::forBoard(_boardArea, board, _legibleScale);
+    const BoardFit fit = BoardFit::forBoard(_boardArea, board, _smallestStart);
     _panZoomLayer->SetMaxScale(fit.maxScale);
     _panZoomLayer->SetMinScale(fit.minScale);
     _panZoomLayer->setScale(fit.startScale);
@@ -193,9 +193,9 @@ void Level::setupZoomScale() {
     }
 }
 
-void Level::setBoardArea(const Rect& area, float legibleScale) {
+void Level::setBoardArea(const Rect& area, float smallestStart) {
     _boardArea = area;
-    _legibleScale = legibleScale;
+    _smallestStart = smallestStart;
     setupZoomScale();
     centrePanZoomLayer();
     _panZoomLayer->correctFinalPosition(0.0f);

@@ -109,9 +109,9 @@ public:
     void paintSelectedTiles();
     void touchCleanup();
     void setupZoomScale();
-    // The part of the level the board shows in (its pan bounds), and the smallest start scale at which
-    // its clue numbers can be read (0 for none). Sets the zoom up again and places the board.
-    void setBoardArea(const engine::Rect& area, float legibleScale);
+    // The part of the level the board shows in (its pan bounds), and the smallest start scale (0 for
+    // none: see BoardFit). Sets the zoom up again and places the board.
+    void setBoardArea(const engine::Rect& area, float smallestStart);
     const engine::Rect& getBoardArea() const { return _boardArea; }
 
     // A stroke as a finger or the keyboard makes it: it starts on a cell, follows the cells it is moved
@@ -188,7 +188,7 @@ protected:
     engine::EventListenerMouse* _mouseListener = nullptr;
     GridIndex _hoverIndex = GridIndex::NOTFOUND;
     engine::Rect _boardArea;
-    float _legibleScale = 0.0f;
+    float _smallestStart = 0.0f;
 
     // Shows the one-time zoom or colour card a second after a puzzle is loaded, when it is due.
     virtual void scheduleFirstUseCards();
