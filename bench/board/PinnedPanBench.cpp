@@ -56,7 +56,7 @@ LevelParameters picture(int side) {
 struct Fixture {
     SDLOffscreenWindow window{kWide, kHigh};
     SDLFontBackend fonts;
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     std::filesystem::path folder;
 
     Fixture() {

@@ -6,7 +6,7 @@
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "game/GameScene.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "tools/import/PackReader.h"
 
 #include "engine/core/Director.h"

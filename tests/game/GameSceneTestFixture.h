@@ -5,7 +5,7 @@
 #include "gameplay/LevelTestFixture.h"
 
 #include "game/GameScene.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "GameElements/PinnedClueLayer.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "game/GameScene.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
