@@ -65,7 +65,8 @@ protected:
                                        _scene->getLevel(),
                                        _scene->getLevel()->getBottomBar(),
                                        _scene->getLevel()->getColorPicker(),
-                                       _scene->getLevel()->getPanZoomLayer()};
+                                       _scene->getLevel()->getPanZoomLayer(),
+                                       _scene->getVictoryBar()};
         for (const engine::Node* part : parts)
             EXPECT_TRUE(inside(worldRect(part), visible)) << at << ": " << describe(worldRect(part));
         // The title bar sits under the banner at the top, the bottom bar at the bottom of the visible area.
