@@ -423,10 +423,27 @@ void SDLPlatform::mouseMoved(const Vec2& view) {
 }
 
 void SDLPlatform::setFullscreen(bool fullscreen) {
-    if (!_window || _options.headless)
+    if (!_window || _options.headless || fullscreen == isFullscreen())
         return;
-    SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    updateViewMetrics();
+    if (fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(_window, &_windowedWide, &_windowedHigh);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &display) == 0 && display.w > 0 &&
+            display.h > 0) {
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log("SDL: cannot go fullscreen: %s", SDL_GetError());
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, 0) != 0)
+        log("SDL: cannot leave fullscreen: %s", SDL_GetError());
+    if (_windowedWide > 0 && _windowedHigh > 0) {
+        SDL_SetWindowSize(_window, _windowedWide, _windowedHigh);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+    }
 }
 
 bool SDLPlatform::isFullscreen() const {
