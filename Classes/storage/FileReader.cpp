@@ -65,6 +65,16 @@ constexpr std::size_t kMaxDataFileBytes = std::size_t{64} * 1024 * 1024;
 
 enum class Found { Missing, Read, Damaged };
 
+// Keeps the damaged file `name` aside (FileUtils::keepDamagedCopy) and logs why; "" when nothing could
+// be kept.
+std::string keepAside(const std::string& name, const std::string& reason, const char* inPlace) {
+    const std::string path = FileUtils::getInstance()->writableFilePath(name);
+    const std::string keptAs = path.empty() ? std::string() : FileUtils::getInstance()->keepDamagedCopy(path);
+    engine::log("\nreadFile: %s cannot be read (%s); %s%s; %s", path.c_str(), reason.c_str(),
+                keptAs.empty() ? "no copy could be kept" : "kept a copy as ", keptAs.c_str(), inPlace);
+    return keptAs;
+}
+
 // The dictionary in the writable file `name`. Anything that is there but cannot be read as a dictionary
 // (not a regular file, a symbolic link, a binary or broken property list, too large) is Damaged, with
 // the reason.
@@ -84,17 +94,19 @@ Found readDataFolderDictionary(const std::string& name, ValueMap& out, std::stri
         reason = "is a symbolic link, which is not followed in the data folder";
         return Found::Damaged;
     }
-    return engine::plist::loadDictionary(path, out, reason, kMaxDataFileBytes) ? Found::Read : Found::Damaged;
-}
-
-// Keeps the damaged file `name` aside (FileUtils::keepDamagedCopy) and logs why; "" when nothing could
-// be kept.
-std::string keepAside(const std::string& name, const std::string& reason, const char* inPlace) {
-    const std::string path = FileUtils::getInstance()->writableFilePath(name);
-    const std::string keptAs = path.empty() ? std::string() : FileUtils::getInstance()->keepDamagedCopy(path);
-    engine::log("\nreadFile: %s cannot be read (%s); %s%s; %s", path.c_str(), reason.c_str(),
-                keptAs.empty() ? "no copy could be kept" : "kept a copy as ", keptAs.c_str(), inPlace);
-    return keptAs;
+    if (engine::plist::loadDictionary(path, out, reason, kMaxDataFileBytes))
+        return Found::Read;
+    // Text that XML 1.0 does not allow, as earlier versions could write it: the file is kept as it was
+    // and read with its text repaired, so that no progress in it is lost.
+    bool repaired = false;
+    std::string repairReason;
+    if (engine::plist::loadDictionaryRepairingText(path, out, repairReason, kMaxDataFileBytes, repaired) &&
+        repaired) {
+        keepAside(name, reason, "it is read with that text repaired");
+        return Found::Read;
+    }
+    out.clear();
+    return Found::Damaged;
 }
 
 // The dictionary in the writable file `name`. A file that exists but cannot be read is kept aside and

@@ -23,6 +23,11 @@ bool parse(const std::string& xml, Value& out, std::string& reason);
 bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason,
                     std::size_t maxBytes = kNoSizeLimit);
 
+// The same, but keys and strings that are not valid XML 1.0 text are read repaired (PlistReader) rather
+// than refused; `repaired` tells whether any were. For files written before their text was checked.
+bool loadDictionaryRepairingText(const std::string& path, ValueMap& out, std::string& reason,
+                                 std::size_t maxBytes, bool& repaired);
+
 // The forms below read as an empty container when anything is wrong, and log exactly one line naming
 // the file (or `nameForLog`) and the reason.
 ValueMap readDictionary(const std::string& path);

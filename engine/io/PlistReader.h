@@ -26,6 +26,13 @@ public:
     // earlier.
     // `text` holds `size` bytes followed by a NUL.
     bool read(const char* text, std::size_t size, Value& out, std::string& reason);
+    // Keys and strings must be valid UTF-8 made of characters XML 1.0 allows (control characters other
+    // than tab, line feed and carriage return, U+FFFE and U+FFFF are not, written out or as references);
+    // a document breaking that is refused, naming the element, the fault and its byte. With `repair`,
+    // such text is read repaired instead (invalid UTF-8 as U+FFFD, forbidden characters left out).
+    void setRepairText(bool repair) { _repairText = repair; }
+    // Whether the last read repaired any text.
+    bool textRepaired() const { return _textRepaired; }
 
 private:
     struct Span {
@@ -46,6 +53,7 @@ private:
     bool readScalar(Span name, bool empty, const char* tag, Value& out);
     bool readPlainInteger(std::int64_t& out);
     bool readLeafText(Span name, bool empty);
+    bool takeText(const char* tag, const char* element, std::string& out);
     bool readLeafTextSlowly(Span name);
     bool checkBlank(Span text, const char* container);
 
@@ -89,6 +97,8 @@ private:
     std::string _why;
     const char* _where = nullptr;
     bool _xmlFault = false;
+    bool _repairText = false;
+    bool _textRepaired = false;
 };
 
 } // namespace plist

@@ -813,3 +813,25 @@ TEST_F(FileReaderTest, UpdateKeepsThePuzzlesThePlayerSavedIntoAShippedPack) {
     EXPECT_EQ(FileReader::getPackForId(12).puzzles.size(), 2u);
     EXPECT_EQ(FileReader::getPackForId(13).puzzles.size(), 1u);
 }
+
+TEST_F(FileReaderTest, PackFileWithTextXmlForbidsIsReadRepairedAndKeptAsItWas) {
+    // Earlier versions wrote control characters of opened puzzles' titles as references.
+    PuzzlePack opened = makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2);
+    opened.puzzles[1].completed = true;
+    opened.puzzles[0].name = "TITLE";
+    writeData("LevelPacks.plist", {{"99", "pack_99.plist"}});
+    writeData("pack_99.plist", PuzzlePackParser::toValueMap(opened));
+    std::string text = readDataText("pack_99.plist");
+    text.replace(text.find("TITLE"), 5, "Ti&#0;t\xE9le&#1;");
+    writeDataText("pack_99.plist", text);
+
+    const PuzzlePack read = FileReader::getPackForId(99);
+    ASSERT_EQ(read.puzzles.size(), 2u);
+    EXPECT_EQ(read.puzzles[0].name, "Tit\xEF\xBF\xBDle");
+    EXPECT_TRUE(read.puzzles[1].completed);
+    EXPECT_EQ(readDataText("pack_99.plist.damaged"), text);
+    EXPECT_TRUE(FileReader::saveLevel(read.puzzles[0]));
+    std::string reason;
+    ValueMap back;
+    EXPECT_TRUE(engine::plist::loadDictionary(dataPath("pack_99.plist"), back, reason)) << reason;
+}
