@@ -1,6 +1,8 @@
 // LevelParametersParser: reads and writes the puzzle dictionary and the matrix encoding.
 #include "storage/LevelParametersParser.h"
 
+#include "storage/TextLimits.h"
+
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -150,13 +152,13 @@ LevelParameters LevelParametersParser::createFromMap(const ValueMap& map) {
                 puzzle.progressTime = value.asDouble();
         } else if (key == "name") {
             if (value.isString())
-                puzzle.name = value.asString();
+                puzzle.name = limitedName(value.asString(), "title", "a puzzle");
         } else if (key == "pack_id") {
             if (value.isInteger())
                 puzzle.packId = value.asInt();
         } else if (key == "created_by") {
             if (value.isString())
-                puzzle.createdBy = value.asString();
+                puzzle.createdBy = limitedName(value.asString(), "author", "a puzzle");
         } else if (key == "order") {
             if (value.isInteger())
                 puzzle.order = value.asInt();

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/io/FileIO.h"
+#include "storage/TextLimits.h"
 #include "tools/import/ImporterJsonReader.h"
 #include "tools/import/NonReader.h"
 #include "tools/import/OlsakReader.h"
@@ -107,19 +108,30 @@ PuzzleReadResult PuzzleFile::readStandardInput(PuzzleFormat format) {
 }
 
 PuzzleReadResult PuzzleFile::parse(const std::string& text, const std::string& path, PuzzleFormat format) {
+    PuzzleReadResult result;
     switch (format) {
     case PuzzleFormat::ImporterJson:
-        return ImporterJsonReader::read(text, path);
-    case PuzzleFormat::WebpbnXml:
-        return WebpbnXmlReader::read(text, path);
-    case PuzzleFormat::Non:
-        return NonReader::read(text, path);
-    case PuzzleFormat::OlsakG:
-        return OlsakReader::read(text, path);
-    case PuzzleFormat::Taai:
-        return TaaiReader::read(text, path);
-    case PuzzleFormat::Pack:
+        result = ImporterJsonReader::read(text, path);
         break;
+    case PuzzleFormat::WebpbnXml:
+        result = WebpbnXmlReader::read(text, path);
+        break;
+    case PuzzleFormat::Non:
+        result = NonReader::read(text, path);
+        break;
+    case PuzzleFormat::OlsakG:
+        result = OlsakReader::read(text, path);
+        break;
+    case PuzzleFormat::Taai:
+        result = TaaiReader::read(text, path);
+        break;
+    case PuzzleFormat::Pack:
+        return PuzzleReadResult::failure(path, 0, "unknown format");
     }
-    return PuzzleReadResult::failure(path, 0, "unknown format");
+    for (ImportedPuzzle& puzzle : result.puzzles) {
+        const std::string& where = puzzle.origin.empty() ? path : puzzle.origin;
+        puzzle.name = limitedName(std::move(puzzle.name), "title", where);
+        puzzle.author = limitedName(std::move(puzzle.author), "author", where);
+    }
+    return result;
 }
