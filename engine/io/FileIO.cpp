@@ -117,6 +117,33 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
     return ok;
 }
 
+bool readFileStart(const std::string& path, std::size_t count, std::string& out, std::string& reason) {
+    out.clear();
+    struct stat info {};
+    int fd = openRegularFile(path, kNoSizeLimit, info, reason);
+    if (fd < 0)
+        return false;
+    out.resize(count);
+    std::size_t used = 0;
+    while (used < count) {
+        ssize_t got = ::read(fd, &out[used], count - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reason = systemErrorText(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    out.resize(used);
+    return true;
+}
+
 bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::size_t& size,
                    std::string& reason, std::size_t maxBytes) {
     std::size_t capacity = 0;
