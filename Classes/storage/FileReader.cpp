@@ -62,6 +62,9 @@ bool isPlayersOwnPack(int identifier) {
 
 // No data file of the game comes near this; anything larger is not read into memory.
 constexpr std::size_t kMaxDataFileBytes = std::size_t{64} * 1024 * 1024;
+// The texts of packs and puzzles are short (names are cut to 256 characters): longer strings are read
+// cut to this, so that a huge one is never copied whole.
+constexpr std::size_t kMaxDataStringBytes = std::size_t{64} * 1024;
 
 enum class Found { Missing, Read, Damaged };
 
@@ -94,13 +97,14 @@ Found readDataFolderDictionary(const std::string& name, ValueMap& out, std::stri
         reason = "is a symbolic link, which is not followed in the data folder";
         return Found::Damaged;
     }
-    if (engine::plist::loadDictionary(path, out, reason, kMaxDataFileBytes))
+    if (engine::plist::loadDictionary(path, out, reason, kMaxDataFileBytes, kMaxDataStringBytes))
         return Found::Read;
     // Text that XML 1.0 does not allow, as earlier versions could write it: the file is kept as it was
     // and read with its text repaired, so that no progress in it is lost.
     bool repaired = false;
     std::string repairReason;
-    if (engine::plist::loadDictionaryRepairingText(path, out, repairReason, kMaxDataFileBytes, repaired) &&
+    if (engine::plist::loadDictionaryRepairingText(path, out, repairReason, kMaxDataFileBytes, repaired,
+                                                   kMaxDataStringBytes) &&
         repaired) {
         keepAside(name, reason, "it is read with that text repaired");
         return Found::Read;

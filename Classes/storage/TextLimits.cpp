@@ -3,16 +3,14 @@
 
 #include "engine/base/Log.h"
 
-std::string limitedName(std::string text, const char* field, const std::string& where) {
+std::string limitedName(std::string_view text, const char* field, const std::string& where) {
     std::size_t characters = 0;
     std::size_t at = 0;
     while (at < text.size()) {
         if (characters == kMaxNameCharacters) {
             engine::log("\n%s: the %s is longer than %zu characters (%zu bytes); it is cut to %zu",
                         where.c_str(), field, kMaxNameCharacters, text.size(), kMaxNameCharacters);
-            text.resize(at);
-            text.shrink_to_fit();
-            return text;
+            return std::string(text.substr(0, at));
         }
         // A character is its lead byte and the continuation bytes after it.
         ++at;
@@ -20,5 +18,5 @@ std::string limitedName(std::string text, const char* field, const std::string& 
             ++at;
         ++characters;
     }
-    return text;
+    return std::string(text);
 }

@@ -28,8 +28,8 @@ bool isBlank(const char* text, std::size_t size) {
 
 // `xml` holds `size` bytes followed by a NUL. With `repaired`, faulty text is read repaired and
 // `*repaired` tells whether any was.
-bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& reason,
-                 bool* repaired = nullptr) {
+bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& reason, bool* repaired = nullptr,
+                 std::size_t maxStringBytes = kNoSizeLimit) {
     out = Value();
     if (isBlank(xml, size)) {
         reason = size == 0 ? "the file is empty" : "the file holds only white space";
@@ -41,6 +41,7 @@ bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& rea
     }
     PlistReader reader;
     reader.setRepairText(repaired != nullptr);
+    reader.setMaxStringBytes(maxStringBytes);
     const bool ok = reader.read(xml, size, out, reason);
     if (repaired)
         *repaired = reader.textRepaired();
@@ -53,12 +54,12 @@ bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
 
 // Pack files run to megabytes: read into a buffer that is not cleared first.
 bool loadFile(const std::string& path, Value& out, std::string& reason, std::size_t maxBytes = kNoSizeLimit,
-              bool* repaired = nullptr) {
+              bool* repaired = nullptr, std::size_t maxStringBytes = kNoSizeLimit) {
     std::unique_ptr<char[]> contents;
     std::size_t size = 0;
     if (!readWholeFile(path, contents, size, reason, maxBytes))
         return false;
-    return parseBuffer(contents.get(), size, out, reason, repaired);
+    return parseBuffer(contents.get(), size, out, reason, repaired, maxStringBytes);
 }
 
 const char* kindName(const Value& value) {
@@ -100,19 +101,20 @@ bool parse(const std::string& xml, Value& out, std::string& reason) {
     return parseBuffer(xml, out, reason);
 }
 
-bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason, std::size_t maxBytes) {
+bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason, std::size_t maxBytes,
+                    std::size_t maxStringBytes) {
     out.clear();
     Value root;
-    return loadFile(path, root, reason, maxBytes) &&
+    return loadFile(path, root, reason, maxBytes, nullptr, maxStringBytes) &&
            takeRoot(root, Value::Type::MAP, out, reason, "a dictionary");
 }
 
 bool loadDictionaryRepairingText(const std::string& path, ValueMap& out, std::string& reason,
-                                 std::size_t maxBytes, bool& repaired) {
+                                 std::size_t maxBytes, bool& repaired, std::size_t maxStringBytes) {
     out.clear();
     repaired = false;
     Value root;
-    return loadFile(path, root, reason, maxBytes, &repaired) &&
+    return loadFile(path, root, reason, maxBytes, &repaired, maxStringBytes) &&
            takeRoot(root, Value::Type::MAP, out, reason, "a dictionary");
 }
 

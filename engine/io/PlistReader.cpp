@@ -381,7 +381,7 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
         if (!readLeafText(name, empty))
             return false;
         std::string text;
-        if (!takeText(tag, "<string>", text))
+        if (!takeText(tag, "<string>", text, _maxStringBytes))
             return false;
         out = Value(std::move(text));
         return true;
@@ -485,7 +485,7 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
         if (!readLeafText(name, keyEmpty))
             return false;
         std::string key;
-        if (!takeText(keyTag, "<key>", key))
+        if (!takeText(keyTag, "<key>", key, static_cast<std::size_t>(-1)))
             return false;
         item = nextChild(dictText, nullptr);
         if (item == Item::EndTag)
@@ -560,16 +560,22 @@ bool PlistReader::readPlainInteger(std::int64_t& out) {
 
 // The text of the leaf just read, when it is valid UTF-8 of characters XML 1.0 allows; repaired
 // (xmltext::repaired) when the reader repairs text, a fault otherwise.
-bool PlistReader::takeText(const char* tag, const char* element, std::string& out) {
+bool PlistReader::takeText(const char* tag, const char* element, std::string& out, std::size_t maxBytes) {
+    std::size_t size = _text.size();
+    if (size > maxBytes) {
+        size = maxBytes;
+        while (size > 0 && (static_cast<unsigned char>(_text.begin[size]) & 0xC0) == 0x80)
+            --size;
+    }
     std::string what;
-    const std::size_t fault = xmltext::firstFault(_text.begin, _text.size(), what);
+    const std::size_t fault = xmltext::firstFault(_text.begin, size, what);
     if (fault == std::string::npos) {
-        out.assign(_text.begin, _text.end);
+        out.assign(_text.begin, size);
         return true;
     }
     if (_repairText) {
         bool changed = false;
-        out = xmltext::repaired(_text.begin, _text.size(), changed);
+        out = xmltext::repaired(_text.begin, size, changed);
         _textRepaired = true;
         return true;
     }

@@ -39,8 +39,9 @@ std::string readError(const std::string& path, const std::string& reason) {
 bool loadDictionary(const std::string& path, engine::ValueMap& dictionary, std::string& error) {
     // The kind and the size are checked on the opened file: a device or a FIFO is refused at once.
     std::string reason;
+    // The game keeps only short texts: a huge string is read cut, never copied whole.
     if (!engine::plist::loadDictionary(path, dictionary, reason,
-                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES))) {
+                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES), 64 * 1024)) {
         error = readError(path, reason);
         return false;
     }

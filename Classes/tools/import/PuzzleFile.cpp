@@ -82,6 +82,16 @@ PuzzleReadResult PuzzleFile::read(const std::string& path, PuzzleFormat format) 
     if (!engine::readWholeFile(path, text, reason, static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES))) {
         return PuzzleReadResult::failure(path, 0, reason);
     }
+    if (format == PuzzleFormat::WebpbnXml) {
+        // Parsed in place, so that a large file is held once; a file refused is read again for the
+        // exact place of the fault.
+        PuzzleReadResult inPlace = limited(WebpbnXmlReader::readInPlace(text, path), path);
+        if (inPlace.ok())
+            return inPlace;
+        if (!engine::readWholeFile(path, text, reason,
+                                   static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES)))
+            return PuzzleReadResult::failure(path, 0, reason);
+    }
     return parse(text, path, format);
 }
 
@@ -128,10 +138,14 @@ PuzzleReadResult PuzzleFile::parse(const std::string& text, const std::string& p
     case PuzzleFormat::Pack:
         return PuzzleReadResult::failure(path, 0, "unknown format");
     }
+    return limited(std::move(result), path);
+}
+
+PuzzleReadResult PuzzleFile::limited(PuzzleReadResult result, const std::string& path) {
     for (ImportedPuzzle& puzzle : result.puzzles) {
         const std::string& where = puzzle.origin.empty() ? path : puzzle.origin;
-        puzzle.name = limitedName(std::move(puzzle.name), "title", where);
-        puzzle.author = limitedName(std::move(puzzle.author), "author", where);
+        puzzle.name = limitedName(puzzle.name, "title", where);
+        puzzle.author = limitedName(puzzle.author, "author", where);
     }
     return result;
 }

@@ -24,4 +24,6 @@ public:
 private:
     static PuzzleReadResult readStandardInput(PuzzleFormat format);
     static PuzzleReadResult parse(const std::string& text, const std::string& path, PuzzleFormat format);
+    // Every title and author cut to the length the game keeps.
+    static PuzzleReadResult limited(PuzzleReadResult result, const std::string& path);
 };
