@@ -68,7 +68,8 @@ bool GridRenderer::thumbnailDecodable(const LevelParameters& puzzle) {
     int wide = 0;
     int high = 0;
     std::string reason;
-    if (engine::readPngSize(path, wide, high, reason) &&
+    // A thumbnail is a few kilobytes: a file far larger is not a thumbnail.
+    if (engine::readCompletePngSize(path, std::size_t{4} * 1024 * 1024, wide, high, reason) &&
         engine::decodedSizeAllowed(wide, high, kMaxThumbnailPixels, kMaxThumbnailPixels, reason))
         return true;
     engine::log("\nthe thumbnail %s of puzzle %d is not shown: it %s", path.c_str(), puzzle.puzzleIdentifier,

@@ -34,8 +34,8 @@ public:
     static bool renderLevelAgain(const LevelParameters& puzzle);
     // Thumbnails never declare more pixels than this on either side; larger files are not decoded.
     static constexpr int kMaxThumbnailPixels = 1024;
-    // Whether the thumbnail file of the puzzle is a PNG small enough to decode; false (with a log line)
-    // for a missing file, another format or a larger picture.
+    // Whether the thumbnail file of the puzzle is a whole PNG small enough to decode; false (with a log
+    // line) for a missing file, another format, a larger picture or a file cut short.
     static bool thumbnailDecodable(const LevelParameters& puzzle);
 
 protected:

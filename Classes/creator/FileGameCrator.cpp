@@ -143,7 +143,7 @@ void FileGameCrator::onGenerate() {
     // file screened again adds nothing twice.
     const auto run = CreatorRecords::screeningPacks(_puzzles, _shownIndex);
     RefPtr<FileGameCrator> self(this);
-    _dataSource->getAllPacks([self, run](std::vector<PuzzlePack> installed) {
+    _dataSource->getAllPacks([self, run](const std::vector<PuzzlePack>& installed) {
         if (self->_dataSource == nullptr)
             return;
         const auto packs = CreatorRecords::mergedScreeningPacks(installed, run);

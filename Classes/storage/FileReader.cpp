@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sys/stat.h>
 
@@ -56,8 +57,11 @@ bool isPlainFileName(const std::string& name) {
 }
 
 // Packs no shipment holds: the player's opened puzzles and the file importer's two screening packs.
+const int kPlayersOwnPacks[] = {PuzzlePack::kOpenedPuzzlesIdentifier, 10, 11};
+
 bool isPlayersOwnPack(int identifier) {
-    return identifier == PuzzlePack::kOpenedPuzzlesIdentifier || identifier == 10 || identifier == 11;
+    return std::find(std::begin(kPlayersOwnPacks), std::end(kPlayersOwnPacks), identifier) !=
+           std::end(kPlayersOwnPacks);
 }
 
 // No data file of the game comes near this; anything larger is not read into memory.
@@ -72,7 +76,7 @@ enum class Found { Missing, Read, Damaged };
 // be kept.
 std::string keepAside(const std::string& name, const std::string& reason, const char* inPlace) {
     const std::string path = FileUtils::getInstance()->writableFilePath(name);
-    const std::string keptAs = path.empty() ? std::string() : FileUtils::getInstance()->keepDamagedCopy(path);
+    std::string keptAs = path.empty() ? std::string() : FileUtils::getInstance()->keepDamagedCopy(path);
     engine::log("\nreadFile: %s cannot be read (%s); %s%s; %s", path.c_str(), reason.c_str(),
                 keptAs.empty() ? "no copy could be kept" : "kept a copy as ", keptAs.c_str(), inPlace);
     return keptAs;
@@ -237,8 +241,25 @@ ValueMap readIndex() {
     ValueMap index;
     std::string reason;
     const Found found = readDataFolderDictionary(kIndexFile, index, reason);
-    if (found == Found::Read && listsAnyPack(index))
+    if (found == Found::Read && listsAnyPack(index)) {
+        // The packs of the player's own puzzles stay listed while their files are there.
+        bool added = false;
+        for (int identifier : kPlayersOwnPacks) {
+            const std::string name = fileNameForPackIdentifier(identifier);
+            const std::string key = std::to_string(identifier);
+            if ((index.count(key) == 0 || !index[key].isString()) &&
+                isRegularFile(FileUtils::getInstance()->writableFilePath(name))) {
+                engine::log("\nthe pack index does not list %s, which holds the player's own puzzles; it is "
+                            "listed again",
+                            name.c_str());
+                index[key] = Value(name);
+                added = true;
+            }
+        }
+        if (added)
+            writeToFile(index, kIndexFile);
         return index;
+    }
     ValueMap rebuilt = bundleValueMap(kIndexFile);
     for (const auto& entry : index)
         if (entry.second.isString() && rebuilt.count(entry.first) == 0)
@@ -275,15 +296,26 @@ ValueMap readIndex() {
 // none), and this pack's entry is mended to its own file name (kept aside first when that very name is
 // the file in question). `mended` tells the caller the index changed.
 PuzzlePack listedPack(ValueMap& index, int identifier, bool& mended) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string name = listedFileName(index, identifier);
         if (name.empty())
             return PuzzlePack();
+        const std::string own = fileNameForPackIdentifier(identifier);
+        const std::string path = FileUtils::getInstance()->writableFilePath(name);
+        if (name != own && !path.empty() && !isTaken(path)) {
+            // An entry naming a file that is not there (a name garbled in a damaged index) is mended to
+            // the pack's own file name, which holds the player's copy or reads as the shipped one.
+            engine::log(
+                "\nthe pack index lists %s for pack %d, but there is no such file; the index is mended",
+                name.c_str(), identifier);
+            index[std::to_string(identifier)] = Value(own);
+            mended = true;
+            continue;
+        }
         PuzzlePack pack = readPackFile(name);
         if (pack.identifier == identifier || pack.identifier == -1)
             return pack;
         const int other = pack.identifier;
-        const std::string own = fileNameForPackIdentifier(identifier);
         engine::log("\nthe pack index lists %s for pack %d, but it holds pack %d; the index is mended",
                     name.c_str(), identifier, other);
         mended = true;

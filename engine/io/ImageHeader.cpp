@@ -46,6 +46,44 @@ bool readPngSize(const std::string& path, int& pixelsWide, int& pixelsHigh, std:
     return true;
 }
 
+bool pngChunksComplete(const unsigned char* bytes, std::size_t size) {
+    int wide = 0;
+    int high = 0;
+    if (!pngSizeFromHeader(bytes, size, wide, high))
+        return false;
+    bool data = false;
+    for (std::size_t at = sizeof kSignature; size - at >= 12;) {
+        const std::uint32_t length = bigEndian(bytes + at);
+        // The length, the type, the data and the check sum.
+        if (length > size - at - 12)
+            return false;
+        const unsigned char* type = bytes + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            data = true;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return data;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+bool readCompletePngSize(const std::string& path, std::size_t maxFileBytes, int& pixelsWide, int& pixelsHigh,
+                         std::string& reason) {
+    std::string contents;
+    if (!readWholeFile(path, contents, reason, maxFileBytes))
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(contents.data());
+    if (!pngSizeFromHeader(bytes, contents.size(), pixelsWide, pixelsHigh)) {
+        reason = "is not a PNG picture";
+        return false;
+    }
+    if (!pngChunksComplete(bytes, contents.size())) {
+        reason = "is a PNG picture cut short or without its image data";
+        return false;
+    }
+    return true;
+}
+
 bool decodedSizeAllowed(int pixelsWide, int pixelsHigh, int maxWide, int maxHigh, std::string& reason) {
     const long long pixels = static_cast<long long>(pixelsWide) * pixelsHigh;
     if (pixelsWide <= maxWide && pixelsHigh <= maxHigh && pixels <= kMaxDecodedPixels)

@@ -256,9 +256,10 @@ TEST_F(ThumbnailScreenshotTest, DamagedOrHugeThumbnailsAreNotDecodedAndAreDrawnA
     LevelParameters puzzle = puzzleOf(banner(), 34);
     puzzle.completed = true;
     const std::string path = Utility::pngPath(puzzle.imageFileName());
-    // The PNG signature and an IHDR chunk declaring 30000 x 30000 pixels, then nothing.
+    // The PNG signature, an IHDR chunk declaring 30000 x 30000 pixels, a little data and the end.
     const std::string bomb =
-        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29);
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29) + "crc." +
+        std::string("\0\0\0\x05IDAT", 8) + "xxxxxcrc." + std::string("\0\0\0\0IEND", 8) + "crc.";
     const std::pair<const char*, std::string> faults[] = {
         {"missing", ""}, {"not a picture", "damage"}, {"a huge picture", bomb}};
     Director* director = Director::getInstance();

@@ -730,6 +730,7 @@ TEST_F(FileReaderTest, IndexEntryNamingAnotherPacksFileIsMendedAndBothPacksKeepT
     const Case cases[] = {
         {"pack 3 listed too", {{"2", "pack_3.plist"}, {"3", "pack_3.plist"}}},
         {"pack 3 not listed", {{"2", "pack_3.plist"}}},
+        {"a name of no file", {{"2", "pack_2.pli\xEF\xBF\xBD"}, {"3", "pack_3.plist"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -834,4 +835,16 @@ TEST_F(FileReaderTest, PackFileWithTextXmlForbidsIsReadRepairedAndKeptAsItWas) {
     std::string reason;
     ValueMap back;
     EXPECT_TRUE(engine::plist::loadDictionary(dataPath("pack_99.plist"), back, reason)) << reason;
+}
+
+TEST_F(FileReaderTest, PlayersOwnPackMissingFromAHealthyIndexIsListedAgain) {
+    install(
+        {makePack(1, 2), makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2), makePack(11, 1), makePack(5, 1)});
+    writeData("LevelPacks.plist", {{"1", "pack_1.plist"}, {"Version", 1.0}});
+    EXPECT_EQ(FileReader::getAllPacks().size(), 3u)
+        << "packs 99 and 11 are the player's; pack 5 stays unlisted";
+    EXPECT_EQ(
+        readData("LevelPacks.plist"),
+        (ValueMap{
+            {"1", "pack_1.plist"}, {"11", "pack_11.plist"}, {"99", "pack_99.plist"}, {"Version", 1.0}}));
 }

@@ -41,7 +41,8 @@ bool loadDictionary(const std::string& path, engine::ValueMap& dictionary, std::
     std::string reason;
     // The game keeps only short texts: a huge string is read cut, never copied whole.
     if (!engine::plist::loadDictionary(path, dictionary, reason,
-                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES), 64 * 1024)) {
+                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES),
+                                       std::size_t{64} * 1024)) {
         error = readError(path, reason);
         return false;
     }

@@ -82,7 +82,8 @@ bool readPngWithin(const std::string& path, int maxWide, int maxHigh, int& pixel
     int wide = 0;
     int high = 0;
     std::string reason;
-    if (!readPngSize(path, wide, high, reason) || !decodedSizeAllowed(wide, high, maxWide, maxHigh, reason)) {
+    if (!readCompletePngSize(path, std::size_t{64} * 1024 * 1024, wide, high, reason) ||
+        !decodedSizeAllowed(wide, high, maxWide, maxHigh, reason)) {
         log("the picture \"%s\" is not decoded: it %s", path.c_str(), reason.c_str());
         return false;
     }

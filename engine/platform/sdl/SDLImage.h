@@ -15,8 +15,9 @@ bool writePng(const std::string& path, int pixelsWide, int pixelsHigh,
 // is checked in its header before it is decoded: one declaring more than kMaxDecodedPixels is refused.
 bool readImage(const std::string& path, int& pixelsWide, int& pixelsHigh, std::vector<unsigned char>& rgba);
 
-// The same for a PNG that may be at most `maxWide` × `maxHigh` pixels: anything else (another format,
-// a larger picture) is refused before a byte of it is decoded.
+// The same for a PNG that may be at most `maxWide` × `maxHigh` pixels, of at most 64 MiB and whole
+// (pngChunksComplete): anything else (another format, a larger picture, a file cut short) is refused
+// before a byte of it is decoded.
 bool readPngWithin(const std::string& path, int maxWide, int maxHigh, int& pixelsWide, int& pixelsHigh,
                    std::vector<unsigned char>& rgba);
 

@@ -69,3 +69,35 @@ TEST(ImageHeader, DecodedSizeStaysWithinBothLimits) {
     EXPECT_FALSE(engine::decodedSizeAllowed(4097, 4096, 1 << 30, 1 << 30, reason)) << "the overall limit";
     EXPECT_TRUE(engine::decodedSizeAllowed(4096, 4096, 1 << 30, 1 << 30, reason));
 }
+
+TEST(ImageHeader, ChunksMustBeWholeFromTheHeaderToTheEnd) {
+    // The header's IHDR chunk (13 bytes of data and a check sum), then the chunks under test.
+    const std::string ihdr =
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x05\0\0\0\x05\x08\x06\0\0\0", 29) +
+        std::string(4, 'c');
+    auto chunk = [](const char* type, std::size_t length) {
+        std::string bytes(4, '\0');
+        bytes[3] = static_cast<char>(length);
+        return bytes + type + std::string(length, 'd') + std::string(4, 'c');
+    };
+    std::string huge = std::string("\x20\0\0\0IDAT", 8) + "short"; // declares 512 MiB of data
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    } cases[] = {
+        {"whole", ihdr + chunk("IDAT", 10) + chunk("IEND", 0), true},
+        {"two data chunks", ihdr + chunk("IDAT", 3) + chunk("IDAT", 3) + chunk("IEND", 0), true},
+        {"no end", ihdr + chunk("IDAT", 10), false},
+        {"no data", ihdr + chunk("IEND", 0), false},
+        {"a data chunk cut short", ihdr + chunk("IDAT", 10).substr(0, 12), false},
+        {"a length past the end", ihdr + huge, false},
+        {"only the header", ihdr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            engine::pngChunksComplete(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+            c.complete);
+    }
+}
