@@ -70,7 +70,9 @@ constexpr std::size_t kMaxDataFileBytes = std::size_t{64} * 1024 * 1024;
 // cut to this, so that a huge one is never copied whole.
 constexpr std::size_t kMaxDataStringBytes = std::size_t{64} * 1024;
 
-enum class Found { Missing, Read, Damaged };
+// Repaired: read, but only with text XML 1.0 does not allow repaired; what else was damaged with it is
+// not known.
+enum class Found { Missing, Read, Repaired, Damaged };
 
 // Keeps the damaged file `name` aside (FileUtils::keepDamagedCopy) and logs why; "" when nothing could
 // be kept.
@@ -111,7 +113,7 @@ Found readDataFolderDictionary(const std::string& name, ValueMap& out, std::stri
                                                    kMaxDataStringBytes) &&
         repaired) {
         keepAside(name, reason, "it is read with that text repaired");
-        return Found::Read;
+        return Found::Repaired;
     }
     out.clear();
     return Found::Damaged;
@@ -170,7 +172,7 @@ PuzzlePack readPackFile(const std::string& name) {
     const Found found = readDataFolderDictionary(name, map, reason);
     if (found == Found::Missing)
         return PuzzlePackParser::createFromMap(bundleValueMap(name));
-    if (found == Found::Read) {
+    if (found == Found::Read || found == Found::Repaired) {
         reason = packShapeProblem(map);
         if (reason.empty())
             return PuzzlePackParser::createFromMap(map);
@@ -179,7 +181,7 @@ PuzzlePack readPackFile(const std::string& name) {
     const char* inPlace = shipped.identifier == -1
                               ? "there is no shipped copy, so it reads as empty"
                               : "the shipped copy is used in its place until the next save";
-    if (found == Found::Read)
+    if (found != Found::Damaged)
         inPlace = shipped.identifier == -1
                       ? "what it still holds is read"
                       : "what it still holds is read, with the shipped copy for the rest";
@@ -242,8 +244,18 @@ ValueMap readIndex() {
     std::string reason;
     const Found found = readDataFolderDictionary(kIndexFile, index, reason);
     if (found == Found::Read && listsAnyPack(index)) {
-        // The packs of the player's own puzzles stay listed while their files are there.
+        // Every pack of the shipment stays listed, and so do the packs of the player's own puzzles while
+        // their files are there.
         bool added = false;
+        for (const auto& entry : bundleValueMap(kIndexFile)) {
+            if (entry.second.isString() && isPlainFileName(entry.second.asString()) &&
+                (index.count(entry.first) == 0 || !index[entry.first].isString())) {
+                engine::log("\nthe pack index does not list the shipped pack %s; it is listed again",
+                            entry.first.c_str());
+                index[entry.first] = entry.second;
+                added = true;
+            }
+        }
         for (int identifier : kPlayersOwnPacks) {
             const std::string name = fileNameForPackIdentifier(identifier);
             const std::string key = std::to_string(identifier);

@@ -848,3 +848,19 @@ TEST_F(FileReaderTest, PlayersOwnPackMissingFromAHealthyIndexIsListedAgain) {
         (ValueMap{
             {"1", "pack_1.plist"}, {"11", "pack_11.plist"}, {"99", "pack_99.plist"}, {"Version", 1.0}}));
 }
+
+TEST_F(FileReaderTest, IndexWithGarbledTextIsRebuiltAroundWhatItStillNames) {
+    // Two entries under one key once the text is repaired, and a shipped pack left out.
+    ship({makePack(1, 2), makePack(2, 3)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    PuzzlePack played = makePack(1, 2);
+    played.puzzles[0].completed = true;
+    writeData("pack_1.plist", PuzzlePackParser::toValueMap(played));
+    writeDataText("LevelPacks.plist",
+                  "<?xml version=\"1.0\"?><plist><dict><key>2</key><string>pack_2.plist</string>"
+                  "<key>V\xe5rsion</key><real>1</real></dict></plist>");
+    const std::vector<PuzzlePack> packs = FileReader::getAllPacks();
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_TRUE(FileReader::getPackForId(1).puzzles[0].completed);
+    EXPECT_EQ(readData("LevelPacks.plist").count("1"), 1u);
+}
