@@ -132,6 +132,13 @@ TEST(LevelParametersParser, ReadingRules) {
          [](const LevelParameters& p) {
              EXPECT_EQ(p.colorMap, (ColorMap{{0, {0, 2, 0}}, {12, {1, 0, 0}}}));
          }},
+        {"a colour key beyond any int is left out instead of replacing colour 0",
+         {{"CollorMap", ValueMap{{"0", ValueMap{{"r", 9}}},
+                                 {"4294967298", ValueMap{{"g", 2}}},
+                                 {"-99999999999999999999", ValueMap{{"b", 3}}}}}},
+         [](const LevelParameters& p) {
+             EXPECT_EQ(p.colorMap, (ColorMap{{0, {9, 0, 0}}}));
+         }},
         {"a colour map of another kind is ignored; the old key name too",
          {{"CollorMap", ValueVector{}}, {"ColorMap", ValueMap{{"2", ValueMap{{"r", 1}}}}}},
          [](const LevelParameters& p) { EXPECT_TRUE(p.colorMap.empty()); }},
