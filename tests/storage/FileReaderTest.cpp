@@ -864,3 +864,20 @@ TEST_F(FileReaderTest, IndexWithGarbledTextIsRebuiltAroundWhatItStillNames) {
     EXPECT_TRUE(FileReader::getPackForId(1).puzzles[0].completed);
     EXPECT_EQ(readData("LevelPacks.plist").count("1"), 1u);
 }
+
+TEST_F(FileReaderTest, SavedTextIsXmlTextWhateverTheRecordHeld) {
+    PuzzlePack pack = makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 1);
+    pack.name = std::string("Mine\0\x01", 6) + "\xff";
+    pack.puzzles[0].name = "caf\xe9 \xef\xbf\xbe"
+                           "end";
+    pack.puzzles[0].createdBy = "tab\tline\nbell\x07";
+    ASSERT_TRUE(FileReader::savePack(pack));
+    ValueMap strict;
+    std::string reason;
+    ASSERT_TRUE(engine::plist::loadDictionary(dataPath("pack_99.plist"), strict, reason)) << reason;
+    EXPECT_FALSE(dataExists("pack_99.plist.damaged")) << "the file needs no repair to be read";
+    const PuzzlePack read = FileReader::getPackForId(PuzzlePack::kOpenedPuzzlesIdentifier);
+    EXPECT_EQ(read.name, "Mine\xef\xbf\xbd");
+    EXPECT_EQ(read.puzzles[0].name, "caf\xef\xbf\xbd end");
+    EXPECT_EQ(read.puzzles[0].createdBy, "tab\tline\nbell");
+}
