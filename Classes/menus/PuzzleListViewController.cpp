@@ -195,6 +195,21 @@ engine::Widget* PuzzleListViewController::cellForPosition(engine::ListView* list
     return row != nullptr ? row->cellForPosition(location) : nullptr;
 }
 
+std::vector<FocusItem> PuzzleListViewController::focusItems() {
+    if (_list == nullptr)
+        return ListViewController::focusItems();
+    std::vector<engine::Widget*> cells;
+    for (engine::Widget* row : _list->getItems()) {
+        auto* group = dynamic_cast<LevelGroupCell*>(row);
+        if (group == nullptr)
+            continue;
+        for (int i = 0; i < LevelGroupCell::kItems; ++i)
+            if (LevelCell* cell = group->getCell(i); cell != nullptr && cell->isVisible())
+                cells.push_back(cell);
+    }
+    return cellFocusItems(cells);
+}
+
 void PuzzleListViewController::onSelectCell(engine::Widget* cell) {
     ListViewController::onSelectCell(cell);
     auto* levelCell = dynamic_cast<LevelCell*>(cell);
