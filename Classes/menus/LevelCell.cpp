@@ -1,6 +1,7 @@
 // LevelCell: its parts, the solved and unsolved looks and the picture's fit.
 #include "menus/LevelCell.h"
 
+#include "GameElements/GridRenderer.h"
 #include "kit/SharpText.h"
 #include "kit/SpriteUtility.h"
 #include "model/Utility.h"
@@ -79,10 +80,13 @@ std::string LevelCell::sizeText(const LevelParameters& puzzle) {
 void LevelCell::drawLevelInGrid() {
     const std::string path = Utility::pngPath(_puzzle.imageFileName());
     engine::SpriteFrame* thumbnail =
-        Utility::pngExists(_puzzle.imageFileName()) ? engine::SpriteFrame::create(path) : nullptr;
+        GridRenderer::thumbnailDecodable(_puzzle) ? engine::SpriteFrame::create(path) : nullptr;
     if (thumbnail == nullptr) {
-        engine::log("\nno readable thumbnail for puzzle %d; showing the question mark",
+        // A solved puzzle's picture is drawn again from its solution; the list shows it from its next
+        // visit on, once the file is written.
+        engine::log("\nno readable thumbnail for puzzle %d; showing the question mark and drawing it again",
                     _puzzle.puzzleIdentifier);
+        GridRenderer::renderLevelAgain(_puzzle);
         drawUnsolved();
         return;
     }

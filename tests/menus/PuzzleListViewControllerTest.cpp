@@ -21,7 +21,8 @@
 
 namespace {
 
-// The first bytes of a PNG of this size: all the null renderer reads of a picture.
+// A PNG of this size with whole chunks but no real pixels: all the thumbnail check and the null renderer
+// read of a picture.
 void writePngHeader(const std::string& path, std::uint32_t width, std::uint32_t height) {
     std::ofstream out(path, std::ios::binary);
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
@@ -33,7 +34,9 @@ void writePngHeader(const std::string& path, std::uint32_t width, std::uint32_t 
             static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
-    const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
+    // The rest of the IHDR chunk with its check sum, a small data chunk and the end chunk: a whole file.
+    const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   1,   'I', 'D', 'A', 'T',
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0,   0,   0,   0};
     out.write(reinterpret_cast<const char*>(rest), sizeof rest);
 }
 

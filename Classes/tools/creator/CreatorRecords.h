@@ -59,4 +59,11 @@ public:
     // "Remaining Pack" (11) with the one at `shown` and all after it; each puzzle numbered in its pack.
     static std::pair<PuzzlePack, PuzzlePack> screeningPacks(const std::vector<LevelParameters>& puzzles,
                                                             int shown);
+    // The screening packs of one run added to what `installed` holds of packs 10 and 11: everything
+    // held stays as it was, and each puzzle of the run follows the pack's last puzzle, numbered on from
+    // it with an identifier no pack uses, unless a puzzle of the same picture and colours is held in either
+    // pack already (the same file screened again).
+    static std::pair<PuzzlePack, PuzzlePack>
+    mergedScreeningPacks(const std::vector<PuzzlePack>& installed,
+                         const std::pair<PuzzlePack, PuzzlePack>& run);
 };
