@@ -106,6 +106,8 @@ inline constexpr const char* filePictures[] = {
     "pack7.png",
     "pack8.png",
     "pack9.png",
+    "pack12.png",
+    "pack13.png",
     "Default/Button_Normal.png",
     "Default/Button_Press.png",
     "Default/Button_Disable.png",

@@ -200,6 +200,8 @@ def open_runs(binary, work, source):
         "tap 320 200",
         "wait 1",
         "drag 320 200 320 900 0.5",
+        "wait 1",
+        "drag 320 200 320 900 0.5",
         "wait 1.5",
         "screenshot %s/open-pack-list.png" % work,
         "tap 300 92",
