@@ -12,4 +12,6 @@ protected:
     CreateLevel() = default;
     // The player's first-use cards are not the puzzle maker's.
     void scheduleFirstUseCards() override {}
+    // The picture being made is its own solution: no cell of it is wrong.
+    bool marksMistakes() const override { return false; }
 };

@@ -3,6 +3,7 @@
 #include "CreatorTestFixture.h"
 
 #include "creator/DefaultWidgets.h"
+#include "gameplay/rules/PlayAids.h"
 #include "model/Defaults.h"
 #include "tools/creator/CreatorRecords.h"
 
@@ -121,6 +122,17 @@ TEST_F(GameCreatorTest, ThePaintedPictureIsNeverTakenAsSolved) {
     EXPECT_FALSE(level->checkSolution());
     slide(creator->getColumnSlider(), 0);
     EXPECT_FALSE(level->checkSolution());
+}
+
+TEST_F(GameCreatorTest, WithMistakesCheckedThePaintedPictureShowsNoMistakes) {
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::CheckMistakesKey, true);
+    open();
+    sizeBoard(2, 1);
+    chooseInCreator(6);
+    strokeCells(0, 0, 0, 1);
+    ASSERT_EQ(level->getPlayerData()[0][0], 6);
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 0})->isMistake());
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 1})->isMistake());
 }
 
 TEST_F(GameCreatorTest, SeveralSolutionsAreShownAndMarkedAndNothingIsAsked) {
