@@ -405,7 +405,7 @@ void GameCreator::showMessage(const std::string& text) {
     _messageLabel->setString(text);
 }
 
-void GameCreator::changedDataMap(Matrix) {
+void GameCreator::changedDataMap(const Matrix&) {
     clearMarks();
 }
 

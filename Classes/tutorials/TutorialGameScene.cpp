@@ -140,7 +140,7 @@ void TutorialGameScene::finishedGameOverAnimation(Level* finished) {
     _tutorialSteps = nullptr;
 }
 
-void TutorialGameScene::changedDataMap(Matrix data) {
+void TutorialGameScene::changedDataMap(const Matrix& data) {
     if (_tutorialSteps)
         _tutorialSteps->changedMap(_level->getPuzzle().data, data);
 }

@@ -31,7 +31,7 @@ class RecordingLevelDelegate : public LevelDelegate {
 public:
     void finishedLevel(Level*) override { ++finished; }
     void finishedGameOverAnimation(Level*) override { ++animationsEnded; }
-    void changedDataMap(Matrix data) override {
+    void changedDataMap(const Matrix& data) override {
         ++changes;
         lastData = data;
     }
