@@ -4,6 +4,7 @@
 
 #include "GameScriptCommands.h"
 #include "shell/SignalHandling.h"
+#include "tools/import/PuzzleFile.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SDLPlatform.h"
@@ -20,7 +21,7 @@ namespace {
 const std::vector<engine::OptionSpec> kGameOptions = {
     {"--puzzle", true, "", "ID", "open the installed puzzle with this identifier"},
     {"--open", true, "", "FILE",
-     "play a puzzle file (.xml, .non, .g, .json); it is kept in the \"Opened puzzles\" pack"},
+     "play a puzzle file (" + PuzzleFile::playableExtensions() + "); it is kept in the \"Opened puzzles\" pack"},
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
