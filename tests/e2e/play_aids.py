@@ -8,13 +8,11 @@
 3. Solved with mistakes checked, the victory shows a line of text above its buttons that an unchecked
    victory does not have.
 """
-import argparse
 import os
 import plistlib
-import shutil
 import sys
 
-from e2e_support import CARDS_SEEN, check, read_png, run_logged, summary
+from e2e_support import CARDS_SEEN, check, driver_options, fresh, read_png, run_logged, summary
 
 IDENTIFIER = 2001
 MISTAKE = (210, 24, 24)
@@ -27,12 +25,9 @@ VICTORY_TEXT = (200, 760, 440, 812)
 
 def data_folder(work, name, aids):
     path = os.path.join(work, name)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
-    settings = dict(CARDS_SEEN)
-    if aids:
-        settings["UserDefaultsCheckMistakesKey"] = True
-        settings["UserDefaultsRedoButtonKey"] = True
+    fresh(path)
+    # Off means absent: the aids start off.
+    settings = dict(CARDS_SEEN, UserDefaultsCheckMistakesKey=True, UserDefaultsRedoButtonKey=True) if aids else CARDS_SEEN
     with open(os.path.join(path, "UserDefault.plist"), "wb") as f:
         plistlib.dump(settings, f, fmt=plistlib.FMT_XML)
     return path
@@ -75,13 +70,8 @@ def solve(solution):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--work", required=True)
-    options = parser.parse_args()
+    options = driver_options()
     work = options.work
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
     shot = lambda name: os.path.join(work, name + ".png")
 
     resources = os.path.join(os.path.dirname(os.path.abspath(options.binary)), "Resources")
