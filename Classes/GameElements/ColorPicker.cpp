@@ -2,9 +2,10 @@
 #include "GameElements/ColorPicker.h"
 
 #include "GameElements/ColorPickerButton.h"
+#include "GameElements/ColourSymbols.h"
 #include "model/CellValue.h"
 #include "model/Defaults.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/ui/ListView.h"
 
@@ -54,6 +55,7 @@ void ColorPicker::setupButtons() {
         ColorPickerButton* button = _buttons[index++];
         button->setTag(key);
         button->setColor(color);
+        button->setSymbol(ColourSymbols::symbolIndex(_colorMap, key));
     }
     if (ColorPickerButton* empty = findButtonWithTag(CellValue::Empty))
         removeButton(empty);

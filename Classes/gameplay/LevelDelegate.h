@@ -15,7 +15,7 @@ public:
     virtual void finishedLevel(Level* level) = 0;
     // The board's victory animation has ended.
     virtual void finishedGameOverAnimation(Level*) {}
-    // The player's cells changed; `data` is the board's, for reading during the call.
+    // The player's cells changed; `data` is the board's own, valid during the call.
     virtual void changedDataMap(const Matrix& /*data*/) {}
     // The hint button was pressed (before the level arms a hint).
     virtual void onHintButton() {}

@@ -4,7 +4,7 @@
 #include "game/GameScene.h"
 #include "kit/AlertDialog.h"
 #include "menus/MenuDestinations.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/LevelDataSource.h"
 #include "storage/Threading.h"
 
@@ -193,6 +193,21 @@ engine::Widget* PuzzleListViewController::cellForPosition(engine::ListView* list
                                                           const engine::Vec2& location) {
     auto* row = dynamic_cast<LevelGroupCell*>(ListViewController::cellForPosition(list, location));
     return row != nullptr ? row->cellForPosition(location) : nullptr;
+}
+
+std::vector<FocusItem> PuzzleListViewController::focusItems() {
+    if (_list == nullptr)
+        return ListViewController::focusItems();
+    std::vector<engine::Widget*> cells;
+    for (engine::Widget* row : _list->getItems()) {
+        auto* group = dynamic_cast<LevelGroupCell*>(row);
+        if (group == nullptr)
+            continue;
+        for (int i = 0; i < LevelGroupCell::kItems; ++i)
+            if (LevelCell* cell = group->getCell(i); cell != nullptr && cell->isVisible())
+                cells.push_back(cell);
+    }
+    return cellFocusItems(cells);
 }
 
 void PuzzleListViewController::onSelectCell(engine::Widget* cell) {

@@ -4,7 +4,7 @@
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "gameplay/Level.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 #include "tutorials/TutorialScripts.h"
 
 #include "engine/base/Log.h"

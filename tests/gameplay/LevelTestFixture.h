@@ -13,7 +13,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/LevelDelegate.h"
 #include "storage/Threading.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/UserDefault.h"

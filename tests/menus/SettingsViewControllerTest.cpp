@@ -6,10 +6,11 @@
 
 #include "MenusTestFixture.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "gameplay/Level.h"
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -45,7 +46,8 @@ TEST_F(SettingsTest, TheRowsShowTheStoredSwitchesAndTheThemesIcons) {
     for (engine::Widget* item : settings->getList()->getItems())
         titles.push_back(dynamic_cast<SettingsCell*>(item)->getItem().title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses",
-                                                "Check mistakes", "Redo button"}));
+                                                "Check mistakes", "Redo button", "Colour symbols"}));
+    EXPECT_FALSE(rowTitled(settings, "Colour symbols")->getSwitch()->isSwitchOn());
     EXPECT_TRUE(rowTitled(settings, "Sound")->getSwitch()->isSwitchOn());
     EXPECT_FALSE(rowTitled(settings, "Music")->getSwitch()->isSwitchOn());
     EXPECT_EQ(rowTitled(settings, "Tutorial")->getSwitch(), nullptr);
@@ -111,6 +113,19 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndRestartsTheMusic) {
     tap(at.x, at.y);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsMusicKey));
     EXPECT_EQ(audio()->countCalls("playBackgroundMusic"), 1u);
+}
+
+TEST_F(SettingsTest, TheColourSymbolsSwitchIsOffByDefaultAndStoresItsState) {
+    EXPECT_FALSE(ColourSymbols::enabled());
+    SettingsViewController* settings = pushedSettings();
+    // The last row lies below the fold until the list is scrolled.
+    settings->getList()->jumpToBottom();
+    const engine::Vec2 at = worldCentre(rowTitled(settings, "Colour symbols")->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(ColourSymbols::kSettingKey));
+    EXPECT_TRUE(ColourSymbols::enabled());
+    tap(at.x, at.y);
+    EXPECT_FALSE(ColourSymbols::enabled());
 }
 
 TEST_F(SettingsTest, TappingTheSoundRowsTitleChangesNothing) {

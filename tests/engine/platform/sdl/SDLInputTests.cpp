@@ -247,6 +247,8 @@ TEST(SDLInputNames, ScriptKeyNamesMapToKeys) {
                           {"ctrl+z", KeyCode::Z, KeyModifier::CTRL},
                           {"ctrl+y", KeyCode::Y, KeyModifier::CTRL},
                           {"ctrl+shift+z", KeyCode::Z, KeyModifier::CTRL | KeyModifier::SHIFT},
+                          {"tab", KeyCode::TAB, 0},
+                          {"shift+tab", KeyCode::TAB, KeyModifier::SHIFT},
                           {"f11", KeyCode::F11, 0},
                           {"space", KeyCode::SPACE, 0},
                           {"enter", KeyCode::ENTER, 0},
