@@ -19,8 +19,11 @@ MISTAKE = (210, 24, 24)
 # The bottom bar's buttons in design points (y up): undo, then redo when shown.
 SIDE = (576 - 50) / 6.0
 REDO = (32 + SIDE + 10 + SIDE / 2, 640 * 0.22 / 2)
-# Screen rows and columns (y down) of the band above the victory buttons.
-VICTORY_TEXT = (200, 760, 440, 812)
+# The victory's times pill, and the part of the screen (x from, x to, y down) it is looked for in.
+PILL = (52, 56, 64)
+VICTORY_MIDDLE = (160, 480, 500, 900)
+# How high above the pill (or, without one, above the buttons at y 812) the mistakes line stands.
+LINE_HEIGHT = 60
 
 
 def data_folder(work, name, aids):
@@ -55,10 +58,13 @@ def badge_pixels(path):
     return sum(1 for row in rows for p in row if near(p, MISTAKE))
 
 
-def dark_pixels(path, box):
+def dark_pixels_above_pill(path):
+    """The dark (text) pixels of the band above the victory's times pill, the buttons' top without one."""
     _, _, rows = read_png(path)
-    x0, y0, x1, y1 = box
-    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if max(rows[y][x][:3]) < 120)
+    x0, x1, y0, y1 = VICTORY_MIDDLE
+    pill = [y for y in range(y0, y1) if sum(1 for x in range(x0, x1) if near(rows[y][x], PILL, 20)) > 50]
+    top = min(pill) if pill else 812
+    return sum(1 for y in range(top - LINE_HEIGHT, top) for x in range(x0, x1) if max(rows[y][x][:3]) < 120)
 
 
 def solve(solution):
@@ -113,8 +119,8 @@ def main():
                                    "cell %d %d" % (r1, c1)] + solve(solution) +
             ["wait 3", "screenshot " + shot(name), "wait 0.3", "quit"], name, work)
         check(saved(data)["completed"] is True, "%s: the puzzle is solved" % name)
-    text = dark_pixels(shot("victory-aids"), VICTORY_TEXT)
-    none = dark_pixels(shot("victory-plain"), VICTORY_TEXT)
+    text = dark_pixels_above_pill(shot("victory-aids"))
+    none = dark_pixels_above_pill(shot("victory-plain"))
     check(text > 150 and none < 20, "victory: the mistakes line shows only when checked (%d against %d dark "
                                     "pixels above the buttons)" % (text, none))
     return summary("play aids: all checks passed")

@@ -231,8 +231,9 @@ TEST_F(DirectorTest, TheFadeDrawsTheOutgoingSceneThenTheIncomingUnderAColourLaye
 TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
     director()->runWithScene(LoggingScene::create("A", &_log));
     director()->step(0.0f);
-    Scene* faded = LoggingScene::create("B", &_log);
-    director()->replaceSceneWithFade(faded, 1.0f);
+    // Held here: the cut-short fade lets go of it.
+    const RefPtr<Scene> faded(LoggingScene::create("B", &_log));
+    director()->replaceSceneWithFade(faded.get(), 1.0f);
     director()->step(0.1f);
     _log.clear();
     director()->replaceScene(LoggingScene::create("C", &_log));
