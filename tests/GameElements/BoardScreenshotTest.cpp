@@ -270,7 +270,8 @@ TEST_F(ThumbnailScreenshotTest, DamagedOrHugeThumbnailsAreNotDecodedAndAreDrawnA
         if (!fault.second.empty())
             std::ofstream(path, std::ios::binary) << fault.second;
         testing::internal::CaptureStdout();
-        LevelCell* first = LevelCell::createWith(_theme.get());
+        // Held here: the frames below drain the autorelease pool that owns a cell nothing else holds.
+        const RefPtr<LevelCell> first(LevelCell::createWith(_theme.get()));
         first->setContentSize(engine::Size(181, 241));
         first->setLevel(puzzle);
         director->step(1.0f / 60);
