@@ -83,6 +83,10 @@ public:
     SDLRenderer* getRenderer() const { return _renderer.get(); }
     bool isHeadless() const { return _options.headless; }
     void setFullscreen(bool fullscreen);
+#ifdef __EMSCRIPTEN__
+    // The page is being hidden or closed and gets no more frames: the app goes to the background now.
+    void pageHidden();
+#endif
     bool isFullscreen() const;
 
     // InputSink
@@ -109,7 +113,14 @@ public:
 private:
     bool openWindow();
     void updateViewMetrics();
-    void frame(float dt);
+    // One turn of the loop: input, the script, the Director's step.
+    void runFrame();
+#ifdef __EMSCRIPTEN__
+    // The browser's frame callback: a turn of the loop, or the end of the game once it quits.
+    void browserFrame();
+#else
+    void waitForNextFrame();
+#endif
     void shutdown();
 
     LaunchOptions _options;
@@ -127,6 +138,10 @@ private:
     bool _scriptFailed = false;
     bool _launched = false;
     bool _sdlStarted = false;
+    int _screenshotFrame = -1;
+    int _framesRun = 0;
+    std::uint64_t _frequency = 1;
+    std::uint64_t _lastCounter = 0;
 };
 
 } // namespace engine
