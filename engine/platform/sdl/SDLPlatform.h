@@ -97,7 +97,9 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     void surfaceResized() override;
-    void quitRequested() override { _quit = true; }
+    void quitRequested() override {
+        _quit = true;
+    }
     bool scroll(const Vec2& viewPoint, float notches) override;
 
     // ScriptHost
@@ -108,7 +110,9 @@ public:
     void pressKey(const std::string& name) override;
     void holdKey(const std::string& name, bool pressed) override;
     void requestScreenshot(const std::string& path) override;
-    void quit() override { _quit = true; }
+    void quit() override {
+        _quit = true;
+    }
 
 private:
     bool openWindow();

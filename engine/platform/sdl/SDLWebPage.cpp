@@ -19,15 +19,23 @@ void SDLWebPage::canvasSize(int& wide, int& high) {
 }
 
 void SDLWebPage::frameDone(double milliseconds) {
-    EM_ASM({ if (Module["tavlinFrameDone"]) Module["tavlinFrameDone"]($0); }, milliseconds);
+    EM_ASM(
+        {
+            if (Module["tavlinFrameDone"])
+                Module["tavlinFrameDone"]($0);
+        },
+        milliseconds);
 }
 
 void SDLWebPage::gameEnded() {
-    EM_ASM({ if (Module["tavlinEnded"]) Module["tavlinEnded"](); });
+    EM_ASM({
+        if (Module["tavlinEnded"])
+            Module["tavlinEnded"]();
+    });
 }
 
 bool SDLWebPage::holdsDataFolder() {
-    return MAIN_THREAD_EM_ASM_INT({ return Module["tavlinHoldsDataFolder"] === false ? 0 : 1; }) != 0;
+    return MAIN_THREAD_EM_ASM_INT({ return Module["tavlinHoldsDataFolder"] == = false ? 0 : 1; }) != 0;
 }
 
 } // namespace engine
