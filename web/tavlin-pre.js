@@ -55,7 +55,7 @@ if (typeof document !== "undefined") {
     const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
     for (const path of changed) {
       let entry = null;
-      IDBFS.getLocalEntry(path, (error, found) => {
+      IDBFS.loadLocalEntry(path, (error, found) => {
         entry = error ? null : found;
       });
       if (entry) store.put(entry, path);

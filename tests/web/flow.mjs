@@ -10,6 +10,7 @@ export function layout(high) {
   return {
     play: [320, button * 1.5],
     resume: [320, button * 2.5],
+    timer: [320, high - 160],
     pack: (index) => [320, listTop - packCell / 2 - index * (packCell + 30)],
     puzzle: (row, column) => [gap + 90.5 + column * (181 + gap), listTop - 120.5 - row * (241 + 20)],
   };
@@ -39,5 +40,9 @@ export async function openFirstPuzzle(page, cdp, prefix, packIndex, shots) {
   await tapDesign(page, cdp, places.puzzle(0, 0));
   await waitSeconds(page, 1.5);
   shots.push(await screenshot(page, `${prefix}-4-puzzle`));
+  // The game drops the first touch on a puzzle it has just opened (the native program too): a tap on the
+  // timer, which does nothing, takes it.
+  await tapDesign(page, cdp, places.timer);
+  await waitSeconds(page, 0.3);
   return places;
 }

@@ -32,8 +32,7 @@ test("the game plays offline from its service worker", async () => {
     await server.stop();
     stopped = true;
     await context.setOffline(true);
-    await page.reload();
-    await page.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null, null, { timeout: 30000 });
+    await startGame(page, null);
     assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, "the page is isolated offline");
     assert.equal(await page.evaluate(() => navigator.onLine), false, "the browser is offline");
     await waitSeconds(page, 1);

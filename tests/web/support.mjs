@@ -85,11 +85,15 @@ export async function openBrowser(shape) {
   return { context, page, cdp, logs, close };
 }
 
-// Loads the page and waits until the game has drawn frames and its data folder is read.
+// Loads (or reloads) the page and waits until the game has drawn frames and loaded every pack (the main
+// menu's loading cover takes every touch until then).
 export async function startGame(page, url, { timeout = 30000 } = {}) {
-  await page.goto(url);
+  const loaded = page.waitForEvent("console", { predicate: (m) => m.text().includes("finished loading"), timeout });
+  if (url) await page.goto(url);
+  else await page.reload();
+  await loaded;
   await page.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null, null, { timeout });
-  await settle(page, 30);
+  await settle(page, 10);
 }
 
 // Waits for `count` more frames of the game.

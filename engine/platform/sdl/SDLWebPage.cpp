@@ -35,7 +35,7 @@ void SDLWebPage::gameEnded() {
 }
 
 bool SDLWebPage::holdsDataFolder() {
-    return MAIN_THREAD_EM_ASM_INT({ return Module["tavlinHoldsDataFolder"] == = false ? 0 : 1; }) != 0;
+    return MAIN_THREAD_EM_ASM_INT({ return Module["tavlinHoldsDataFolder"] ? 1 : 0; }) != 0;
 }
 
 } // namespace engine
