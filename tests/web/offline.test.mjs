@@ -34,7 +34,7 @@ test("the game plays offline from its service worker", async () => {
     await context.setOffline(true);
     await startGame(page, null);
     assert.equal(await page.evaluate(() => window.crossOriginIsolated), true, "the page is isolated offline");
-    assert.equal(await page.evaluate(() => navigator.onLine), false, "the browser is offline");
+    await assert.rejects(fetch(server.url), "nothing answers at the site's address any more");
     await waitSeconds(page, 1);
     await openFirstPuzzle(page, cdp, "offline", 1, shots);
 
