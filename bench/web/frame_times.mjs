@@ -6,8 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 
 import {
-  cellPoint, designPoint, nativeDataFolder, openBrowser, seedDataFolder, serveSite, settle, sleep, stroke, tap,
-  work,
+  cellPoint, designPoint, nativeDataFolder, openBrowser, screenshot, seedDataFolder, serveSite, settle, sleep,
+  startGame, stroke, tap, work,
 } from "../../tests/web/support.mjs";
 import { layout, visibleDesignHeight } from "../../tests/web/flow.mjs";
 
@@ -20,9 +20,9 @@ const strokes = Number(option("--strokes", "12"));
 const jsonOut = option("--json", "");
 const kSide = 30;
 
-// A 30 × 30 two-colour picture (rings and a diagonal) as a .non file, with its clues.
+// A 30 × 30 picture with one solution (a staircase: row r holds r + 1 cells from the left) as a .non file.
 function boardFile() {
-  const cell = (r, c) => ((Math.max(Math.abs(r - 14.5), Math.abs(c - 14.5)) | 0) % 3 === 0 || r === c ? 1 : 0);
+  const cell = (r, c) => (c <= r ? 1 : 0);
   const runs = (line) => {
     const out = [];
     let count = 0;
@@ -56,14 +56,18 @@ async function measure(shape, files, server) {
   try {
     await page.goto(server.url + "manifest.webmanifest");
     await seedDataFolder(page, files);
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null, null, { timeout: 30000 });
+    await startGame(page, server.url);
     const firstFrame = await page.evaluate(() => window.tavlin.firstFrameAt);
-    await settle(page, 30);
     const places = layout(await visibleDesignHeight(page));
     await tap(cdp, await designPoint(page, ...places.resume));
     await sleep(2500);
+    // A tap on the timer puts away the zooming card, a second one takes the touch a new board drops.
+    for (let i = 0; i < 2; i++) {
+      await tap(cdp, await designPoint(page, ...places.timer));
+      await sleep(1200);
+    }
     await settle(page, 10);
+    await screenshot(page, `bench-${shape}-board`);
     await cellPoint(page, kSide - 1, kSide - 1);
 
     const marks = [];
@@ -76,6 +80,7 @@ async function measure(shape, files, server) {
       marks.push([start, await page.evaluate(() => performance.now())]);
       await sleep(100);
     }
+    await screenshot(page, `bench-${shape}-stroked`);
     const frames = await page.evaluate(() => window.tavlin.frames);
     const during = frames.filter(([t]) => marks.some(([a, b]) => t >= a && t <= b + 50));
     const work = during.map(([, ms]) => ms).sort((a, b) => a - b);
