@@ -10,7 +10,10 @@ if (typeof document !== "undefined") {
   page.holdsDataFolder = null;
   const kKeptFrames = 3600;
 
-  Module["arguments"] = ["--data-dir", dataFolder, "--resources", "/Resources"];
+  // The page's own script may ask for the whole log on the console (tests wait on its lines); nothing
+  // else is taken from it.
+  const verbose = Array.isArray(Module["tavlinArguments"]) && Module["tavlinArguments"].includes("--verbose");
+  Module["arguments"] = ["--data-dir", dataFolder, "--resources", "/Resources"].concat(verbose ? ["--verbose"] : []);
   Module["canvas"] = document.getElementById("canvas");
   Module["print"] = (text) => console.log(text);
   Module["printErr"] = (text) => console.warn(text);

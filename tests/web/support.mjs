@@ -73,6 +73,10 @@ export async function openBrowser(shape) {
     ...shapes[shape],
     hasTouch: true,
   });
+  // The game's whole log on the console: the tests wait on its lines.
+  await context.addInitScript(() => {
+    window.Module = { tavlinArguments: ["--verbose"] };
+  });
   const page = context.pages()[0] || (await context.newPage());
   const logs = [];
   page.on("console", (message) => logs.push(message.text()));
