@@ -3,31 +3,31 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { openBrowser, savedFile, screenshot, serveSite, startGame } from "./support.mjs";
+import { inBrowser, savedFile, screenshot, serveSite, startGame } from "./support.mjs";
 
 test("a second tab finds the data folder in use and writes nothing", async () => {
   const server = await serveSite();
-  const browser = await openBrowser("tablet");
   try {
-    await startGame(browser.page, server.url);
-    const settings = await savedFile(browser.page, "UserDefault.plist");
-    assert.ok(settings, "the first tab has saved its settings");
+    await inBrowser("tablet", async ({ context, page }) => {
+      await startGame(page, server.url);
+      const settings = await savedFile(page, "UserDefault.plist");
+      assert.ok(settings, "the first tab has saved its settings");
 
-    const second = await browser.context.newPage();
-    const told = second.waitForEvent("console", {
-      predicate: (m) => m.text().includes("Tavlin is already running on this data folder"),
-      timeout: 30000,
+      const second = await context.newPage();
+      const told = second.waitForEvent("console", {
+        predicate: (m) => m.text().includes("Tavlin is already running on this data folder"),
+        timeout: 30000,
+      });
+      await second.goto(server.url);
+      await told;
+      await second.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null);
+      assert.equal(await second.evaluate(() => window.tavlin.holdsDataFolder), false, "the second tab has no lock");
+      const shot = await screenshot(second, "lock-second-tab");
+      assert.equal(await second.evaluate(() => window.tavlin.syncs), 0, "the second tab wrote nothing");
+      assert.equal(await savedFile(second, "UserDefault.plist"), settings, "the saved settings are unchanged");
+      console.log(`screenshots: ${shot}`);
     });
-    await second.goto(server.url);
-    await told;
-    await second.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null);
-    assert.equal(await second.evaluate(() => window.tavlin.holdsDataFolder), false, "the second tab has no lock");
-    const shot = await screenshot(second, "lock-second-tab");
-    assert.equal(await second.evaluate(() => window.tavlin.syncs), 0, "the second tab wrote nothing");
-    assert.equal(await savedFile(second, "UserDefault.plist"), settings, "the saved settings are unchanged");
-    console.log(`screenshots: ${shot}`);
   } finally {
-    await browser.close();
     await server.stop();
   }
 });

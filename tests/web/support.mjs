@@ -89,6 +89,19 @@ export async function openBrowser(shape) {
   return { context, page, cdp, logs, close };
 }
 
+// Runs `body` with a fresh browser at `shape`; prints the page's last log lines when it fails.
+export async function inBrowser(shape, body) {
+  const browser = await openBrowser(shape);
+  try {
+    return await body(browser);
+  } catch (error) {
+    console.log(browser.logs.slice(-40).join("\n"));
+    throw error;
+  } finally {
+    await browser.close();
+  }
+}
+
 // Loads (or reloads) the page and waits until the game has drawn frames and loaded every pack (the main
 // menu's loading cover takes every touch until then).
 export async function startGame(page, url, { timeout = 30000 } = {}) {

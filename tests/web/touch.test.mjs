@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 
 import { openFirstPuzzle, tapDesign } from "./flow.mjs";
 import {
-  cellPoint, openBrowser, readPng, savedFile, screenshot, seedDataFolder, serveSite, startGame, stroke, tap,
+  cellPoint, inBrowser, readPng, savedFile, screenshot, seedDataFolder, serveSite, startGame, stroke, tap,
   tutorialDataFolder, twoFingers, waitSeconds,
 } from "./support.mjs";
 
@@ -38,11 +38,9 @@ async function tileColours(page, file, cells, scale) {
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 24);
 
 for (const [shape, scale] of [["phone", 3], ["tablet", 1]]) {
-  test(`touch play and saves across a reload at the ${shape} shape`, async () => {
-    const browser = await openBrowser(shape);
-    const { page, cdp } = browser;
-    const shots = [];
-    try {
+  test(`touch play and saves across a reload at the ${shape} shape`, () =>
+    inBrowser(shape, async ({ page, cdp }) => {
+      const shots = [];
       await page.goto(server.url + "manifest.webmanifest");
       await seedDataFolder(page, tutorials);
       await startGame(page, server.url);
@@ -101,11 +99,5 @@ for (const [shape, scale] of [["phone", 3], ["tablet", 1]]) {
       for (const colour of again) assert.ok(near(colour, paint[0]), `resumed tiles are painted: ${again}`);
       for (const colour of stillEmpty) assert.ok(!near(colour, paint[0]), `resumed empty tiles: ${stillEmpty}`);
       console.log(`screenshots: ${shots.join(" ")}`);
-    } catch (error) {
-      console.log(browser.logs.slice(-40).join("\n"));
-      throw error;
-    } finally {
-      await browser.close();
-    }
-  });
+    }));
 }
