@@ -2,6 +2,7 @@
 #include "GameElements/ColorPicker.h"
 
 #include "GameElements/ColorPickerButton.h"
+#include "GameElements/ColourSymbols.h"
 #include "model/CellValue.h"
 #include "model/Defaults.h"
 #include "services/SoundManager.h"
@@ -54,6 +55,7 @@ void ColorPicker::setupButtons() {
         ColorPickerButton* button = _buttons[index++];
         button->setTag(key);
         button->setColor(color);
+        button->setSymbol(ColourSymbols::symbolIndex(_colorMap, key));
     }
     if (ColorPickerButton* empty = findButtonWithTag(CellValue::Empty))
         removeButton(empty);

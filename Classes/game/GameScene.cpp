@@ -422,8 +422,10 @@ void GameScene::finishedLevel(Level*) {
         engine::log("\nGameScene: the thumbnail of puzzle %d could not be written", _puzzle.puzzleIdentifier);
     _puzzle.progressData = emptyLike(_puzzle.data);
     _puzzle.progressTime = 0.0;
-    _puzzle.completed = true;
-    _puzzle.completedInSeconds = static_cast<double>(_seconds);
+    const double bestBefore = _puzzle.bestTime();
+    _puzzle.recordSolve(static_cast<double>(_seconds));
+    _victoryBar->setTimes(static_cast<long>(_seconds), static_cast<long>(_puzzle.bestSeconds),
+                          bestBefore < 0.0 || _puzzle.bestSeconds < bestBefore);
     _dataSource->saveLevel(_puzzle, nullptr);
     _dataSource->clearOngoingLevel(nullptr);
     EventLoggingManager::logLevelFinished(_puzzle.puzzleIdentifier, static_cast<int>(_seconds));

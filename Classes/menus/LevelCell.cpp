@@ -41,7 +41,11 @@ bool LevelCell::initWith(ColorTheme* theme) {
     addChild(_background);
     addChild(_picture);
     addChild(_sizeLabel);
+    _bestTimeLabel = SharpText::create("", theme->getFontName(), 24);
+    _bestTimeLabel->setAnchorPoint(Vec2(0.0f, 0.0f));
+    _bestTimeLabel->setColor(engine::Color3B(100, 109, 120));
     addChild(_titleLabel);
+    addChild(_bestTimeLabel);
     return true;
 }
 
@@ -55,7 +59,10 @@ void LevelCell::setLevel(const LevelParameters& puzzle) {
 void LevelCell::updateVisuals() {
     if (_puzzle.name.empty())
         return;
-    _sizeLabel->setString(std::to_string(_puzzle.getRows()) + "x" + std::to_string(_puzzle.getColumns()));
+    _sizeLabel->setString(sizeText(_puzzle));
+    const double best = _puzzle.bestTime();
+    _bestTimeLabel->setString(
+        _puzzle.completed && best >= 0.0 ? Utility::formattedTime(static_cast<long>(best)) : std::string());
     if (_puzzle.completed) {
         _titleLabel->setString(_puzzle.name);
         drawLevelInGrid();
@@ -63,6 +70,10 @@ void LevelCell::updateVisuals() {
         _titleLabel->setString("Level " + std::to_string(_puzzle.order));
         drawUnsolved();
     }
+}
+
+std::string LevelCell::sizeText(const LevelParameters& puzzle) {
+    return std::to_string(puzzle.getColumns()) + " \u00d7 " + std::to_string(puzzle.getRows());
 }
 
 void LevelCell::drawLevelInGrid() {
@@ -93,7 +104,8 @@ void LevelCell::updateSpriteScale() {
     if (p > 0.0f) {
         const float room = size.height - _titleLabel->getContentSize().height -
                            _sizeLabel->getContentSize().height - 3.0f * kInset;
-        _picture->setScale(std::max(0.0f, std::min(size.width, room)) / p);
+        // Inset from the card's sides as from its labels: a wide board does not run edge to edge.
+        _picture->setScale(std::max(0.0f, std::min(size.width - 2.0f * kInset, room)) / p);
     }
     _picture->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
@@ -105,6 +117,7 @@ void LevelCell::setContentSize(const Size& size) {
     _background->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     _background->setContentSize(size);
     _sizeLabel->setPosition(Vec2(size.width - kInset, kInset));
+    _bestTimeLabel->setPosition(Vec2(kInset, kInset));
     _titleLabel->setPosition(Vec2(size.width * 0.5f, size.height - kInset));
     updateSpriteScale();
 }

@@ -8,6 +8,7 @@
 #include "engine/io/UserDefault.h"
 #include "storage/PacksMigration.h"
 #include "storage/PuzzlePackParser.h"
+#include "storage/SaveProblems.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -149,7 +150,9 @@ bool writeDictionary(ValueMap&& dictionary, const std::string& name) {
     const std::string path = FileUtils::getInstance()->writableFilePath(name);
     if (path.empty())
         return false;
-    return engine::plist::writeFile(Value(std::move(dictionary)), path);
+    const bool written = engine::plist::writeFile(Value(std::move(dictionary)), path);
+    SaveProblems::noteWrite(name, written, written ? std::string() : engine::lastWriteFailure());
+    return written;
 }
 
 } // namespace

@@ -114,6 +114,8 @@ ValueMap LevelParametersParser::toValueMap(const LevelParameters& puzzle) {
     map.emplace("completed", Value(puzzle.completed));
     map.emplace("completed_in_seconds", Value(puzzle.completedInSeconds));
     map.emplace("progress_time", Value(puzzle.progressTime));
+    if (puzzle.bestSeconds >= 0.0)
+        map.emplace("best_time", Value(puzzle.bestSeconds));
     map.emplace("name", Value(puzzle.name));
     map.emplace("pack_id", Value(puzzle.packId));
     map.emplace("created_by", Value(puzzle.createdBy));
@@ -145,6 +147,9 @@ LevelParameters LevelParametersParser::createFromMap(const ValueMap& map) {
         } else if (key == "completed_in_seconds") {
             if (value.isReal())
                 puzzle.completedInSeconds = value.asDouble();
+        } else if (key == "best_time") {
+            if (value.isReal() && value.asDouble() >= 0.0)
+                puzzle.bestSeconds = value.asDouble();
         } else if (key == "progress_time") {
             if (value.isReal())
                 puzzle.progressTime = value.asDouble();

@@ -98,6 +98,7 @@ bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParamete
     installedPuzzle.colorMap = shippedPuzzle.colorMap;
     installedPuzzle.progressTime = 0.0;
     installedPuzzle.completedInSeconds = 0.0;
+    installedPuzzle.bestSeconds = -1.0;
     installedPuzzle.completed = false;
     installedPuzzle.progressData = Matrix(MatrixSize{shippedPuzzle.getRows(), shippedPuzzle.getColumns()});
     return true;

@@ -255,6 +255,24 @@ bool allDigits(const std::string& text, std::size_t from, std::size_t to) {
 
 } // namespace
 
+namespace {
+
+thread_local std::string lastWriteFailureText;
+
+// Logs a failed write (an information line: the callers say what it means to them) and keeps its
+// reason for lastWriteFailure on this thread.
+bool failWrite(const std::string& path, const std::string& reason) {
+    log("cannot write \"%s\": %s", path.c_str(), reason.c_str());
+    lastWriteFailureText = reason;
+    return false;
+}
+
+} // namespace
+
+std::string lastWriteFailure() {
+    return lastWriteFailureText;
+}
+
 void setConfinedFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(confinedMutex);
     confinedFolder = folder;
@@ -264,10 +282,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     FolderHandle folder;
     std::string base;
     std::string reason;
-    if (!openTargetFolder(path, folder, base, reason)) {
-        logWarning("cannot write \"%s\": %s", path.c_str(), reason.c_str());
-        return false;
-    }
+    if (!openTargetFolder(path, folder, base, reason))
+        return failWrite(path, reason);
 
     // The file being replaced keeps its permission bits; a symbolic link in its place is replaced as a
     // link, never followed.
@@ -288,10 +304,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
-        return false;
-    }
+    if (fd < 0)
+        return failWrite(path, systemErrorText(errno));
 
     bool ok = (!replacing || ::fchmod(fd, keptMode) == 0) &&
               writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -306,8 +320,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     if (!ok) {
         ::unlinkat(folder.get(), temp.c_str(), 0);
-        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(error).c_str());
-        return false;
+        return failWrite(path, systemErrorText(error));
     }
     // Makes the rename itself durable; a folder that cannot be synced does not fail the write.
     ::fsync(folder.get());

@@ -30,6 +30,9 @@ bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::s
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                          unsigned newFileMode = 0666);
 
+// The reason of the last writeFileAtomically on this thread that failed ("" when none has).
+std::string lastWriteFailure();
+
 // Makes every later write to a path below `folder` (absolute, ending with '/') open each folder and the
 // file below it without following symbolic links; "" lifts the confinement. The writable folder of
 // FileUtils is confined this way.

@@ -19,6 +19,7 @@ LevelParameters played(LevelParameters p) {
     p.progressTime = 10.0;
     p.completed = true;
     p.completedInSeconds = 55.0;
+    p.bestSeconds = 40.0;
     return p;
 }
 
@@ -29,7 +30,8 @@ PuzzlePack played(PuzzlePack pack) {
 }
 
 bool keepsProgress(const LevelParameters& p) {
-    return p.completed && p.completedInSeconds == 55.0 && p.progressTime == 10.0 && p.progressData[0][0] == 2;
+    return p.completed && p.completedInSeconds == 55.0 && p.bestSeconds == 40.0 && p.progressTime == 10.0 &&
+           p.progressData[0][0] == 2;
 }
 
 struct PuzzleChange {
@@ -79,6 +81,8 @@ TEST(PacksMigration, ShippedPuzzleChanges) {
             EXPECT_FALSE(installed.completed);
             EXPECT_EQ(installed.progressTime, 0.0);
             EXPECT_EQ(installed.completedInSeconds, 0.0);
+            // A new picture is a new puzzle: the old best time does not stand for it.
+            EXPECT_LT(installed.bestTime(), 0.0);
             EXPECT_EQ(installed.progressData, Matrix(MatrixSize{shipped.getRows(), shipped.getColumns()}));
         } else {
             EXPECT_TRUE(keepsProgress(installed));

@@ -192,6 +192,22 @@ TEST(LevelParametersParser, RoundTripThroughThePlistTextIsIdentical) {
                     .identical(expected));
 }
 
+TEST(LevelParametersParser, TheBestTimeIsKeptOnlyOnceThereIsOne) {
+    LevelParameters p = storagetest::makePuzzle(9, 3, 2, 2, 2);
+    EXPECT_EQ(LevelParametersParser::toValueMap(p).count("best_time"), 0u);
+    p.recordSolve(75.0);
+    const ValueMap map = LevelParametersParser::toValueMap(p);
+    ASSERT_EQ(map.count("best_time"), 1u);
+    EXPECT_EQ(map.at("best_time").asDouble(), 75.0);
+    EXPECT_TRUE(LevelParametersParser::createFromMap(map).identical(p));
+    // A best time that is not a time reads as none.
+    for (const Value& bad : {Value(-3.0), Value("fast"), Value(true)}) {
+        ValueMap damaged = map;
+        damaged["best_time"] = bad;
+        EXPECT_LT(LevelParametersParser::createFromMap(damaged).bestSeconds, 0.0);
+    }
+}
+
 TEST(PuzzlePackParser, RoundTripLosesOnlyTheLock) {
     PuzzlePack pack = storagetest::makePack(3, 4);
     std::swap(pack.puzzles[0], pack.puzzles[3]); // written in the current order, read back sorted

@@ -89,6 +89,7 @@ LevelParameters CreatorRecords::createdRecord(const LevelParameters& puzzle, con
     record.progressTime = 0.0;
     record.completed = false;
     record.completedInSeconds = 0.0;
+    record.bestSeconds = -1.0;
     record.colorMap.clear();
     for (int value : valuesOf(record.data)) {
         auto colour = colours.find(value);

@@ -16,8 +16,8 @@ public:
     // The creator's board runs from 1 × 1 to this many rows and columns.
     static constexpr int kMaxSide = 30;
     // The screening packs of the file importer.
-    static constexpr int kAcceptedPackIdentifier = 10;
-    static constexpr int kRemainingPackIdentifier = 11;
+    static constexpr int kAcceptedPackIdentifier = PuzzlePack::kAcceptedScreeningIdentifier;
+    static constexpr int kRemainingPackIdentifier = PuzzlePack::kRemainingScreeningIdentifier;
 
     // The board side a slider at `percent` (0 to 100) stands for: max(1, percent × 30 ÷ 100).
     static int sideForPercent(int percent);

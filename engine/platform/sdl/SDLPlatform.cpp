@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -159,6 +160,18 @@ bool SDLPlatform::openWindow() {
         return false;
     }
     _sdlStarted = true;
+    // Without a display SDL falls back to a driver that draws nowhere: a window there would run unseen
+    // for ever. Asked for by name (SDL_VIDEODRIVER), it is what the caller wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!_options.headless && drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr,
+                     "no display to open the window on (SDL found only its \"%s\" video driver); "
+                     "--headless runs without one\n",
+                     driver);
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, _surface.redBits);
