@@ -437,7 +437,6 @@ void ColourConflictSearch::lineStateAt(int line, int time) {
 void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<int>& out) {
     const int length = lengthOf(line);
     const std::vector<LineRun>& runs = _runs[static_cast<size_t>(line)];
-    const int runCount = static_cast<int>(runs.size());
     lineStateAt(line, time);
     CellMask* masks = _lineMasks.data();
     // The value struck out is put in its cell alone: the line then has no arrangement.
@@ -487,17 +486,31 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
         }
     }
     std::sort(order.begin(), order.end(), std::greater<>());
+    _struck.clear();
     for (const std::uint64_t key : order) {
         const int bit = static_cast<int>(key & 0xFFFFFFFFu);
-        const int index = bit / _values;
-        const CellMask value = CellMask(1) << (bit % _values);
-        masks[index] |= value;
-        if (_lineSolver.fits(runs.data(), runCount, masks, length)) {
-            masks[index] &= ~value;
-            out.push_back(variable(cellOf(line, index), bit % _values));
-            if (entry) {
-                entry->kept[static_cast<size_t>(bit >> 6)] |= std::uint64_t(1) << (bit & 63);
-            }
+        _struck.push_back({bit / _values, bit % _values});
+    }
+    _kept.clear();
+    keepNeeded(_lineSolver, runs, masks, length, _struck, _kept);
+    for (const Struck& kept : _kept) {
+        out.push_back(variable(cellOf(line, kept.index), kept.value));
+        if (entry) {
+            const int bit = kept.index * _values + kept.value;
+            entry->kept[static_cast<size_t>(bit >> 6)] |= std::uint64_t(1) << (bit & 63);
+        }
+    }
+}
+
+void ColourConflictSearch::keepNeeded(LineSolver& solver, const std::vector<LineRun>& runs, CellMask* masks,
+                                      int length, const std::vector<Struck>& struck,
+                                      std::vector<Struck>& kept) {
+    for (const Struck& value : struck) {
+        const CellMask bit = CellMask(1) << value.value;
+        masks[value.index] |= bit;
+        if (solver.fits(runs.data(), static_cast<int>(runs.size()), masks, length)) {
+            masks[value.index] &= ~bit;
+            kept.push_back(value);
         }
     }
 }
@@ -709,4 +722,19 @@ bool ColourConflictSearch::outOfTime() {
         _timedOut = true;
     }
     return _timedOut;
+}
+
+std::vector<std::vector<ColourConflictSearch::Literal>> ColourConflictSearch::learntClauses() const {
+    std::vector<std::vector<Literal>> learnt;
+    for (const Clause& clause : _clauses) {
+        if (!clause.learnt) {
+            continue;
+        }
+        std::vector<Literal>& literals = learnt.emplace_back();
+        for (std::uint32_t k = 0; k < clause.size; ++k) {
+            const int lit = _literals[clause.start + k];
+            literals.push_back({cellOfVariable(lit >> 1), (lit >> 1) % _values, (lit & 1) != 0});
+        }
+    }
+    return learnt;
 }

@@ -43,6 +43,28 @@ public:
 
     // Each cell holds one value.
     const std::vector<Masks>& solutions() const { return _solutions; }
+
+    // A value struck out of a line's cell: the cell's place in the line and the value.
+    struct Struck {
+        int index;
+        int value;
+    };
+    // Cuts a line's reason down. `masks` is the line as it stood, with no arrangement fitting (a cell
+    // whose value was struck out holds that value alone); `struck` lists values struck out of it, in the
+    // order to try them. Each is put back in turn and stays back unless an arrangement would then fit:
+    // those go to `kept`, each one needed (putting it back alone lets an arrangement fit). Leaves
+    // `masks` with the values not kept put back.
+    static void keepNeeded(LineSolver& solver, const std::vector<LineRun>& runs, CellMask* masks, int length,
+                           const std::vector<Struck>& struck, std::vector<Struck>& kept);
+
+    // A literal of a clause: the cell holds the value (or, with `holds` false, does not).
+    struct Literal {
+        int cell;
+        int value;
+        bool holds;
+    };
+    // The learnt clauses kept. Until a solution is found they hold in every solution of the clues.
+    std::vector<std::vector<Literal>> learntClauses() const;
     long lineSolves() const { return _lineSolves; }
     long decisions() const { return _decisions; }
     int maxLevel() const { return _maxLevel; }
@@ -168,7 +190,8 @@ private:
     std::vector<char> _seen;
     std::vector<int> _scratch;
     std::vector<std::uint64_t> _order;
-    std::vector<int> _candidates;
+    std::vector<Struck> _struck;
+    std::vector<Struck> _kept;
 
     std::vector<Masks> _solutions;
     bool _hasDeadline = false;
