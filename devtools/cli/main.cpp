@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -31,13 +32,16 @@ void printHelp(FILE* out) {
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
     }
-    std::fprintf(out, "\nEvery command takes --help and --json. Exit codes: 0 success, 1 a failed check,\n"
-                      "2 bad usage or unreadable input.\n");
+    std::fprintf(out, "\nEvery command takes --help and --json, and \"-\" for the standard input where it reads a\n"
+                      "FILE; output goes to the standard output, problems to the standard error. Exit codes:\n"
+                      "0 success, 1 a failed check, 2 bad usage or unreadable input.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The readers' and solvers' diagnostics are never mixed into the output a command prints.
+    engine::setLogConsole(stderr, stderr);
     if (argc < 2) {
         printHelp(stderr);
         return cli::EXIT_BAD_INPUT;

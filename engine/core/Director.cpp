@@ -65,11 +65,11 @@ void Director::setAudioEngine(AudioEngine* audioEngine) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director: runWithScene without a scene");
+        logWarning("Director: runWithScene without a scene");
         return;
     }
     if (!_sceneStack.empty()) {
-        log("Director: runWithScene while a scene runs; replacing it instead");
+        logWarning("Director: runWithScene while a scene runs; replacing it instead");
         replaceScene(scene);
         return;
     }
@@ -81,7 +81,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director: replaceScene without a scene");
+        logWarning("Director: replaceScene without a scene");
         return;
     }
     if (_sceneStack.empty()) {
@@ -99,7 +99,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B& color) {
     if (!scene) {
-        log("Director: replaceSceneWithFade without a scene");
+        logWarning("Director: replaceSceneWithFade without a scene");
         return;
     }
     replaceScene(TransitionFade::create(duration, scene, color));
@@ -107,7 +107,7 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B&
 
 void Director::pushScene(Scene* scene) {
     if (!scene) {
-        log("Director: pushScene without a scene");
+        logWarning("Director: pushScene without a scene");
         return;
     }
     scene->retain();
@@ -118,7 +118,7 @@ void Director::pushScene(Scene* scene) {
 
 void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& color) {
     if (!scene) {
-        log("Director: pushSceneWithFade without a scene");
+        logWarning("Director: pushSceneWithFade without a scene");
         return;
     }
     pushScene(TransitionFade::create(duration, scene, color));
@@ -126,7 +126,7 @@ void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& co
 
 void Director::popScene() {
     if (_sceneStack.size() <= 1) {
-        log("Director: popScene with no scene under the running one; ignored");
+        logWarning("Director: popScene with no scene under the running one; ignored");
         return;
     }
     _sceneStack.back()->release();
@@ -137,7 +137,7 @@ void Director::popScene() {
 
 void Director::popSceneWithFade(float duration, const Color3B& color) {
     if (_sceneStack.size() <= 1) {
-        log("Director: popSceneWithFade with no scene under the running one; ignored");
+        logWarning("Director: popSceneWithFade with no scene under the running one; ignored");
         return;
     }
     _sceneStack.back()->release();
@@ -212,7 +212,7 @@ void Director::setNextScene() {
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
-        log("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
+        logWarning("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
         return;
     }
     _animationInterval = seconds;
@@ -220,7 +220,7 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::setFrameSize(const Size& pixels) {
     if (!(pixels.width > 0.0f) || !(pixels.height > 0.0f)) {
-        log("Director: frame size %g x %g is empty; ignored", pixels.width, pixels.height);
+        logWarning("Director: frame size %g x %g is empty; ignored", pixels.width, pixels.height);
         return;
     }
     _frameSize = pixels;
@@ -230,7 +230,7 @@ void Director::setFrameSize(const Size& pixels) {
 
 void Director::setDesignResolutionSize(const Size& design) {
     if (!(design.width > 0.0f) || !(design.height > 0.0f)) {
-        log("Director: design resolution %g x %g is empty; ignored", design.width, design.height);
+        logWarning("Director: design resolution %g x %g is empty; ignored", design.width, design.height);
         return;
     }
     _designSize = design;
