@@ -425,7 +425,7 @@ void ColourConflictSearch::lineStateAt(int line, int time) {
         CellMask mask = _mask[static_cast<size_t>(cell)];
         const int first = cell * _values;
         for (int value = 0; value < _values; ++value) {
-            const size_t at = static_cast<size_t>(first + value);
+            const size_t at = static_cast<size_t>(first) + static_cast<size_t>(value);
             if (_value[at] == 0 && _trailAt[at] >= time) {
                 mask |= CellMask(1) << value;
             }
@@ -478,7 +478,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
         }
         const int first = cellOf(line, i) * _values;
         for (int value = 0; value < _values; ++value) {
-            const size_t at = static_cast<size_t>(first + value);
+            const size_t at = static_cast<size_t>(first) + static_cast<size_t>(value);
             if (_value[at] == 0 && _trailAt[at] < time && _level[at] > 0) {
                 order.push_back(static_cast<std::uint64_t>(_trailAt[at]) << 32 |
                                 static_cast<std::uint64_t>(i * _values + value));
