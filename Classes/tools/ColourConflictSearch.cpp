@@ -680,9 +680,10 @@ void ColourConflictSearch::reduceClauses() {
     }
     _clauses = std::move(clauses);
     _literals = std::move(literals);
+    // Reasons at the starting level are never asked for again, and theirs may have been dropped.
     for (int var : _trail) {
         const size_t at = static_cast<size_t>(var);
-        if (_reason[at] == Reason::Clause) {
+        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             _source[at] = renumbered[static_cast<size_t>(_source[at])];
         }
     }

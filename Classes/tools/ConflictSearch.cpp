@@ -554,9 +554,10 @@ void ConflictSearch::reduceClauses() {
     }
     _clauses = std::move(clauses);
     _literals = std::move(literals);
+    // Reasons at the starting level are never asked for again, and theirs may have been dropped.
     for (int cell : _trail) {
         const size_t at = static_cast<size_t>(cell);
-        if (_reason[at] == Reason::Clause) {
+        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             _source[at] = renumbered[static_cast<size_t>(_source[at])];
         }
     }
