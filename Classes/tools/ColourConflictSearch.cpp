@@ -27,7 +27,8 @@ CellMask allValues(int values) {
 ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
                                            const std::vector<std::vector<LineRun>>& rowRuns,
                                            const std::vector<std::vector<LineRun>>& columnRuns)
-    : _rows(rows), _columns(columns), _values(slots + 1) {
+    : _rows(rows), _columns(columns), _values(slots + 1),
+      _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns) * static_cast<size_t>(slots + 1)) {
     _runs = rowRuns;
     _runs.insert(_runs.end(), columnRuns.begin(), columnRuns.end());
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
@@ -43,7 +44,6 @@ ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
     _source.assign(variables, 0);
     _time.assign(variables, 0);
     _seen.assign(variables, 0);
-    _watchers.resize(variables * 2);
     _chosen.assign(cells, -1);
     _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
@@ -83,7 +83,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
         if (differs.empty()) {
             return Outcome::Complete;
         }
-        const int clause = addClause(differs, false, 0);
+        const int clause = _clauses.add(differs, false, 0);
         if (differs.size() == 1 && !isTrue(differs[0])) {
             if (isFalse(differs[0])) {
                 return Outcome::Complete;
@@ -117,10 +117,10 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
             std::sort(levels.begin(), levels.end());
             const auto lbd =
                 static_cast<std::uint32_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
-            const int clause = addClause(learnt, true, lbd);
+            const int clause = _clauses.add(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
             _bumpBy /= ACTIVITY_DECAY;
-            _clauseBumpBy /= CLAUSE_DECAY;
+            _clauses.decay();
             if (--untilRestart <= 0) {
                 backtrack(0);
                 untilRestart = RESTART_UNIT * luby(++restarts);
@@ -151,7 +151,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
                 other.push_back(chosen * 2 + 1 - _value[static_cast<size_t>(chosen)]);
             }
             backtrack(static_cast<int>(_levelStart.size()) - 1);
-            const int clause = addClause(other, false, 0);
+            const int clause = _clauses.add(other, false, 0);
             assign(other[0] >> 1, other[0] & 1, Reason::Clause, clause, 0);
             continue;
         }
@@ -368,54 +368,19 @@ bool ColourConflictSearch::solveLine(int line) {
 }
 
 bool ColourConflictSearch::propagateClauses(int falseLiteral) {
-    std::vector<Watcher>& watching = _watchers[static_cast<size_t>(falseLiteral)];
-    size_t kept = 0;
-    for (size_t i = 0; i < watching.size(); ++i) {
-        const Watcher watcher = watching[i];
-        // A clause whose other literal seen last time holds needs no look.
-        if (isTrue(watcher.blocker)) {
-            watching[kept++] = watcher;
-            continue;
-        }
-        const Clause& clause = _clauses[static_cast<size_t>(watcher.clause)];
-        int* lits = _literals.data() + clause.start;
-        if (lits[0] == falseLiteral) {
-            std::swap(lits[0], lits[1]);
-        }
-        const int first = lits[0];
-        if (first != watcher.blocker && isTrue(first)) {
-            watching[kept++] = {watcher.clause, first};
-            continue;
-        }
-        bool moved = false;
-        for (std::uint32_t k = 2; k < clause.size; ++k) {
-            if (!isFalse(lits[k])) {
-                std::swap(lits[1], lits[k]);
-                _watchers[static_cast<size_t>(lits[1])].push_back({watcher.clause, first});
-                moved = true;
-                break;
-            }
-        }
-        if (moved) {
-            continue;
-        }
-        watching[kept++] = {watcher.clause, first};
-        if (isFalse(first)) {
-            _conflict.clear();
-            for (std::uint32_t k = 0; k < clause.size; ++k) {
-                _conflict.push_back(lits[k] >> 1);
-            }
-            _clauses[static_cast<size_t>(watcher.clause)].activity += _clauseBumpBy;
-            for (++i; i < watching.size(); ++i) {
-                watching[kept++] = watching[i];
-            }
-            watching.resize(kept);
-            return false;
-        }
-        assign(first >> 1, first & 1, Reason::Clause, watcher.clause, 0);
+    const int conflict = _clauses.propagate(falseLiteral, _value, [this](int lit, int clause) {
+        assign(lit >> 1, lit & 1, Reason::Clause, clause, 0);
+    });
+    if (conflict == ClauseDatabase::NONE) {
+        return true;
     }
-    watching.resize(kept);
-    return true;
+    _conflict.clear();
+    const int* lits = _clauses.literals(conflict);
+    for (std::uint32_t k = 0; k < _clauses.size(conflict); ++k) {
+        _conflict.push_back(lits[k] >> 1);
+    }
+    _clauses.bump(conflict);
+    return false;
 }
 
 void ColourConflictSearch::lineStateAt(int line, int time) {
@@ -524,10 +489,11 @@ void ColourConflictSearch::reasonVariables(int var, std::vector<int>& out) {
         explainLine(_source[at], _time[at], var, out);
         break;
     case Reason::Clause: {
-        Clause& clause = _clauses[static_cast<size_t>(_source[at])];
-        clause.activity += _clauseBumpBy;
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            const int other = _literals[clause.start + k] >> 1;
+        const int clause = _source[at];
+        _clauses.bump(clause);
+        const int* lits = _clauses.literals(clause);
+        for (std::uint32_t k = 0; k < _clauses.size(clause); ++k) {
+            const int other = lits[k] >> 1;
             if (other != var) {
                 out.push_back(other);
             }
@@ -613,85 +579,27 @@ int ColourConflictSearch::analyse(std::vector<int>& learnt) {
     return back;
 }
 
-int ColourConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
-    const int index = static_cast<int>(_clauses.size());
-    _clauses.push_back({static_cast<std::uint32_t>(_literals.size()),
-                        static_cast<std::uint32_t>(literals.size()), lbd, learnt, 0.0});
-    _literals.insert(_literals.end(), literals.begin(), literals.end());
-    watch(index);
-    return index;
-}
-
-void ColourConflictSearch::watch(int clause) {
-    const Clause& c = _clauses[static_cast<size_t>(clause)];
-    if (c.size >= 2) {
-        _watchers[static_cast<size_t>(_literals[c.start])].push_back({clause, _literals[c.start + 1]});
-        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back({clause, _literals[c.start]});
-    }
-}
-
-// Now and then: keeps the given clauses, the clauses that are reasons, the tight learnt ones and the
-// better half of the rest (fewer decision levels, then more active).
+// Now and then: forgets half the loose learnt clauses, keeping those that are reasons.
 void ColourConflictSearch::reduceClauses() {
-    if (_conflicts < _nextReduction) {
+    if (!_clauses.due(_conflicts)) {
         return;
     }
-    ++_reductions;
-    _nextReduction = _conflicts + REDUCE_FIRST + REDUCE_STEP * _reductions;
-    std::vector<int> order;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (_clauses[i].learnt && _clauses[i].lbd > KEEP_LBD) {
-            order.push_back(static_cast<int>(i));
-        }
-    }
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const Clause& first = _clauses[static_cast<size_t>(a)];
-        const Clause& second = _clauses[static_cast<size_t>(b)];
-        return first.lbd != second.lbd ? first.lbd > second.lbd : first.activity < second.activity;
-    });
     // A clause that is the reason of a value set above the starting state stays.
-    std::vector<char> locked(_clauses.size(), 0);
+    std::vector<char> locked(_clauses.count(), 0);
     for (int var : _trail) {
         const size_t at = static_cast<size_t>(var);
         if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             locked[static_cast<size_t>(_source[at])] = 1;
         }
     }
-    std::vector<int> renumbered(_clauses.size(), -1);
-    for (size_t i = 0, dropped = 0; i < order.size() && dropped < order.size() / 2; ++i) {
-        if (!locked[static_cast<size_t>(order[i])]) {
-            renumbered[static_cast<size_t>(order[i])] = -2;
-            ++dropped;
-        }
-    }
-    std::vector<Clause> clauses;
-    std::vector<int> literals;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (renumbered[i] == -2) {
-            continue;
-        }
-        renumbered[i] = static_cast<int>(clauses.size());
-        Clause clause = _clauses[i];
-        const std::uint32_t start = static_cast<std::uint32_t>(literals.size());
-        literals.insert(literals.end(), _literals.begin() + clause.start,
-                        _literals.begin() + clause.start + clause.size);
-        clause.start = start;
-        clauses.push_back(clause);
-    }
-    _clauses = std::move(clauses);
-    _literals = std::move(literals);
+    std::vector<int>& renumbered = _scratch;
+    _clauses.reduce(locked, renumbered);
     // Reasons at the starting level are never asked for again, and theirs may have been dropped.
     for (int var : _trail) {
         const size_t at = static_cast<size_t>(var);
         if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             _source[at] = renumbered[static_cast<size_t>(_source[at])];
         }
-    }
-    for (std::vector<Watcher>& watching : _watchers) {
-        watching.clear();
-    }
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        watch(static_cast<int>(i));
     }
 }
 
@@ -727,14 +635,14 @@ bool ColourConflictSearch::outOfTime() {
 
 std::vector<std::vector<ColourConflictSearch::Literal>> ColourConflictSearch::learntClauses() const {
     std::vector<std::vector<Literal>> learnt;
-    for (const Clause& clause : _clauses) {
-        if (!clause.learnt) {
+    for (int clause = 0; clause < static_cast<int>(_clauses.count()); ++clause) {
+        if (!_clauses.learnt(clause)) {
             continue;
         }
         std::vector<Literal>& literals = learnt.emplace_back();
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            const int lit = _literals[clause.start + k];
-            literals.push_back({cellOfVariable(lit >> 1), (lit >> 1) % _values, (lit & 1) != 0});
+        const int* lits = _clauses.literals(clause);
+        for (std::uint32_t k = 0; k < _clauses.size(clause); ++k) {
+            literals.push_back({cellOfVariable(lits[k] >> 1), (lits[k] >> 1) % _values, (lits[k] & 1) != 0});
         }
     }
     return learnt;

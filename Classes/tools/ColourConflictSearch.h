@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/ClauseDatabase.h"
 #include "tools/LineSolver.h"
 
 // Every pair of a cell and a value (empty or a colour slot) is a variable: "cell c holds value v". A cell
@@ -70,13 +71,6 @@ public:
     int maxLevel() const { return _maxLevel; }
 
 private:
-    struct Clause {
-        std::uint32_t start;
-        std::uint32_t size;
-        std::uint32_t lbd;
-        bool learnt;
-        double activity;
-    };
     // Why a variable holds its value: a choice (or the starting state), a line (with the trail length
     // when the line was solved), a clause, or its cell (one value left, or another value set).
     enum class Reason : std::uint8_t { Choice, Line, Clause, Cell };
@@ -108,8 +102,6 @@ private:
     void explainLine(int line, int time, int var, std::vector<int>& out);
     void reasonVariables(int var, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
-    int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
-    void watch(int clause);
     void reduceClauses();
     void bump(int cell);
     int chooseCell();
@@ -170,21 +162,12 @@ private:
     // Per cell: its value once one is true, else -1.
     std::vector<int> _chosen;
 
-    std::vector<int> _literals;
-    std::vector<Clause> _clauses;
-    // Per literal, the clauses to look at when it fails, each with one of its other literals: while
-    // that one holds, the clause is satisfied.
-    struct Watcher {
-        int clause;
-        int blocker;
-    };
-    std::vector<std::vector<Watcher>> _watchers;
+    ClauseDatabase _clauses;
     std::vector<int> _conflict;
 
     // Per cell.
     std::vector<double> _activity;
     double _bumpBy = 1.0;
-    double _clauseBumpBy = 1.0;
     std::vector<int> _phase;
     // Per variable: met in the analysis under way.
     std::vector<char> _seen;
@@ -201,6 +184,4 @@ private:
     long _decisions = 0;
     long _conflicts = 0;
     int _maxLevel = 0;
-    long _nextReduction = 2000;
-    long _reductions = 0;
 };

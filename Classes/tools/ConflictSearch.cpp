@@ -11,7 +11,7 @@ using namespace learning;
 
 ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
                                const std::vector<std::vector<int>>& columnRuns)
-    : _rows(rows), _columns(columns) {
+    : _rows(rows), _columns(columns), _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     for (int r = 0; r < rows; ++r) {
         _lines.emplace_back(rowRuns[static_cast<size_t>(r)], columns);
     }
@@ -31,7 +31,6 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
-    _watchers.resize(cells * 2);
     _solved.resize(size_t(1) << CACHE_BITS);
     _explained.resize(size_t(1) << CACHE_BITS);
 }
@@ -101,7 +100,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             const int clause = addClause(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
             _bumpBy /= ACTIVITY_DECAY;
-            _clauseBumpBy /= CLAUSE_DECAY;
+            _clauses.decay();
             if (--untilRestart <= 0) {
                 backtrack(0);
                 untilRestart = RESTART_UNIT * luby(++restarts);
@@ -273,52 +272,15 @@ size_t ConflictSearch::cacheSlot(std::uint64_t state, std::uint32_t tag) {
 }
 
 bool ConflictSearch::propagateClauses(int falseLiteral) {
-    std::vector<Watcher>& watching = _watchers[static_cast<size_t>(falseLiteral)];
-    size_t kept = 0;
-    for (size_t i = 0; i < watching.size(); ++i) {
-        const Watcher watcher = watching[i];
-        // A clause whose other literal seen last time holds needs no look.
-        if (isTrue(watcher.blocker)) {
-            watching[kept++] = watcher;
-            continue;
-        }
-        const Clause& clause = _clauses[static_cast<size_t>(watcher.clause)];
-        int* lits = _literals.data() + clause.start;
-        if (lits[0] == falseLiteral) {
-            std::swap(lits[0], lits[1]);
-        }
-        const int first = lits[0];
-        if (first != watcher.blocker && isTrue(first)) {
-            watching[kept++] = {watcher.clause, first};
-            continue;
-        }
-        bool moved = false;
-        for (std::uint32_t k = 2; k < clause.size; ++k) {
-            const int lit = lits[k];
-            if (!isFalse(lit)) {
-                std::swap(lits[1], lits[k]);
-                _watchers[static_cast<size_t>(lits[1])].push_back({watcher.clause, first});
-                moved = true;
-                break;
-            }
-        }
-        if (moved) {
-            continue;
-        }
-        watching[kept++] = {watcher.clause, first};
-        if (isFalse(first)) {
-            _conflictClause = watcher.clause;
-            _conflictLine = NO_CONFLICT;
-            for (++i; i < watching.size(); ++i) {
-                watching[kept++] = watching[i];
-            }
-            watching.resize(kept);
-            return false;
-        }
-        assign(first >> 1, first & 1, Reason::Clause, watcher.clause, 0);
+    const int conflict = _clauses.propagate(falseLiteral, _value, [this](int lit, int clause) {
+        assign(lit >> 1, lit & 1, Reason::Clause, clause, 0);
+    });
+    if (conflict == ClauseDatabase::NONE) {
+        return true;
     }
-    watching.resize(kept);
-    return true;
+    _conflictClause = conflict;
+    _conflictLine = NO_CONFLICT;
+    return false;
 }
 
 void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>& out) {
@@ -403,10 +365,11 @@ void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
     if (_reason[at] == Reason::Line) {
         explainLine(_source[at], _time[at], cell, out);
     } else if (_reason[at] == Reason::Clause) {
-        Clause& clause = _clauses[static_cast<size_t>(_source[at])];
-        clause.activity += _clauseBumpBy;
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            const int other = _literals[clause.start + k] >> 1;
+        const int clause = _source[at];
+        _clauses.bump(clause);
+        const int* lits = _clauses.literals(clause);
+        for (std::uint32_t k = 0; k < _clauses.size(clause); ++k) {
+            const int other = lits[k] >> 1;
             if (other != cell) {
                 out.push_back(other);
             }
@@ -422,10 +385,10 @@ int ConflictSearch::analyse(std::vector<int>& learnt) {
     if (_conflictLine != NO_CONFLICT) {
         explainLine(_conflictLine, static_cast<int>(_trail.size()), -1, cells);
     } else {
-        Clause& clause = _clauses[static_cast<size_t>(_conflictClause)];
-        clause.activity += _clauseBumpBy;
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            cells.push_back(_literals[clause.start + k] >> 1);
+        _clauses.bump(_conflictClause);
+        const int* lits = _clauses.literals(_conflictClause);
+        for (std::uint32_t k = 0; k < _clauses.size(_conflictClause); ++k) {
+            cells.push_back(lits[k] >> 1);
         }
     }
     int pending = 0;
@@ -488,84 +451,30 @@ int ConflictSearch::analyse(std::vector<int>& learnt) {
 }
 
 int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
-    const int index = static_cast<int>(_clauses.size());
-    _clauses.push_back({static_cast<std::uint32_t>(_literals.size()),
-                        static_cast<std::uint32_t>(literals.size()), lbd, learnt, 0.0});
-    _literals.insert(_literals.end(), literals.begin(), literals.end());
-    watch(index);
-    return index;
+    return _clauses.add(literals, learnt, lbd);
 }
 
-void ConflictSearch::watch(int clause) {
-    const Clause& c = _clauses[static_cast<size_t>(clause)];
-    if (c.size >= 2) {
-        _watchers[static_cast<size_t>(_literals[c.start])].push_back({clause, _literals[c.start + 1]});
-        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back({clause, _literals[c.start]});
-    }
-}
-
-// Now and then: keeps the given clauses, the clauses that are reasons, the tight learnt ones and the
-// better half of the rest (fewer decision levels, then more active).
+// Now and then: forgets half the loose learnt clauses, keeping those that are reasons.
 void ConflictSearch::reduceClauses() {
-    if (_conflicts < _nextReduction) {
+    if (!_clauses.due(_conflicts)) {
         return;
     }
-    ++_reductions;
-    _nextReduction = _conflicts + REDUCE_FIRST + REDUCE_STEP * _reductions;
-    std::vector<int> order;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (_clauses[i].learnt && _clauses[i].lbd > KEEP_LBD) {
-            order.push_back(static_cast<int>(i));
-        }
-    }
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const Clause& first = _clauses[static_cast<size_t>(a)];
-        const Clause& second = _clauses[static_cast<size_t>(b)];
-        return first.lbd != second.lbd ? first.lbd > second.lbd : first.activity < second.activity;
-    });
     // A clause that is the reason of a cell set above the starting state stays.
-    std::vector<char> locked(_clauses.size(), 0);
+    std::vector<char> locked(_clauses.count(), 0);
     for (int cell : _trail) {
         const size_t at = static_cast<size_t>(cell);
         if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             locked[static_cast<size_t>(_source[at])] = 1;
         }
     }
-    std::vector<int> renumbered(_clauses.size(), -1);
-    for (size_t i = 0, dropped = 0; i < order.size() && dropped < order.size() / 2; ++i) {
-        if (!locked[static_cast<size_t>(order[i])]) {
-            renumbered[static_cast<size_t>(order[i])] = -2;
-            ++dropped;
-        }
-    }
-    std::vector<Clause> clauses;
-    std::vector<int> literals;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (renumbered[i] == -2) {
-            continue;
-        }
-        renumbered[i] = static_cast<int>(clauses.size());
-        Clause clause = _clauses[i];
-        const std::uint32_t start = static_cast<std::uint32_t>(literals.size());
-        literals.insert(literals.end(), _literals.begin() + clause.start,
-                        _literals.begin() + clause.start + clause.size);
-        clause.start = start;
-        clauses.push_back(clause);
-    }
-    _clauses = std::move(clauses);
-    _literals = std::move(literals);
+    std::vector<int>& renumbered = _scratch;
+    _clauses.reduce(locked, renumbered);
     // Reasons at the starting level are never asked for again, and theirs may have been dropped.
     for (int cell : _trail) {
         const size_t at = static_cast<size_t>(cell);
         if (_level[at] > 0 && _reason[at] == Reason::Clause) {
             _source[at] = renumbered[static_cast<size_t>(_source[at])];
         }
-    }
-    for (std::vector<Watcher>& watching : _watchers) {
-        watching.clear();
-    }
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        watch(static_cast<int>(i));
     }
 }
 

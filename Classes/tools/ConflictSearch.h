@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/BinaryLine.h"
+#include "tools/ClauseDatabase.h"
 
 // Line logic runs on words (BinaryLine); every cell a line decides keeps that line as its reason. A
 // contradiction is traced back through the reasons to a clause over earlier choices that no solution
@@ -48,13 +49,6 @@ public:
     int maxLevel() const { return _maxLevel; }
 
 private:
-    struct Clause {
-        std::uint32_t start;
-        std::uint32_t size;
-        std::uint32_t lbd;
-        bool learnt;
-        double activity;
-    };
     // Why a cell holds its value: a choice, a line (with the trail length when the line was solved),
     // or a clause.
     enum class Reason : std::uint8_t { Choice, Line, Clause };
@@ -84,7 +78,6 @@ private:
     void reasonCells(int cell, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
     int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
-    void watch(int clause);
     void reduceClauses();
     void bump(int cell);
     int chooseCell();
@@ -133,22 +126,13 @@ private:
     std::vector<size_t> _levelStart;
     size_t _clauseHead = 0;
 
-    std::vector<int> _literals;
-    std::vector<Clause> _clauses;
-    // Per literal, the clauses to look at when it fails, each with one of its other literals: while
-    // that one holds, the clause is satisfied.
-    struct Watcher {
-        int clause;
-        int blocker;
-    };
-    std::vector<std::vector<Watcher>> _watchers;
+    ClauseDatabase _clauses;
     // The contradiction found: a clause, or a line.
     int _conflictClause = NO_CONFLICT;
     int _conflictLine = NO_CONFLICT;
 
     std::vector<double> _activity;
     double _bumpBy = 1.0;
-    double _clauseBumpBy = 1.0;
     std::vector<signed char> _phase;
     std::vector<char> _seen;
     std::vector<int> _scratch;
@@ -161,6 +145,4 @@ private:
     long _decisions = 0;
     long _conflicts = 0;
     int _maxLevel = 0;
-    long _nextReduction = 2000;
-    long _reductions = 0;
 };
