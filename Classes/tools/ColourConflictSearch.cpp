@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "tools/ConflictAnalysis.h"
 #include "tools/LearningSchedule.h"
 
 using namespace learning;
@@ -109,14 +110,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
             }
             const int back = analyse(learnt);
             backtrack(back);
-            std::vector<int>& levels = _scratch;
-            levels.clear();
-            for (int lit : learnt) {
-                levels.push_back(_level[static_cast<size_t>(lit >> 1)]);
-            }
-            std::sort(levels.begin(), levels.end());
-            const auto lbd =
-                static_cast<std::uint32_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
+            const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
             const int clause = _clauses.add(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
             _bumpBy /= ACTIVITY_DECAY;
@@ -516,67 +510,11 @@ void ColourConflictSearch::reasonVariables(int var, std::vector<int>& out) {
 }
 
 int ColourConflictSearch::analyse(std::vector<int>& learnt) {
-    learnt.assign(1, -1);
-    const int level = static_cast<int>(_levelStart.size());
-    std::vector<int>& vars = _scratch;
-    vars = _conflict;
-    int pending = 0;
-    int index = static_cast<int>(_trail.size()) - 1;
-    int var = -1;
-    while (true) {
-        for (int other : vars) {
-            const size_t at = static_cast<size_t>(other);
-            if (_seen[at] || _level[at] == 0) {
-                continue;
-            }
-            _seen[at] = 1;
-            bump(cellOfVariable(other));
-            if (_level[at] >= level) {
-                ++pending;
-            } else {
-                learnt.push_back(other * 2 + 1 - _value[at]);
-            }
-        }
-        if (pending == 0) {
-            break;
-        }
-        while (!_seen[static_cast<size_t>(_trail[static_cast<size_t>(index)])]) {
-            --index;
-        }
-        var = _trail[static_cast<size_t>(index--)];
-        _seen[static_cast<size_t>(var)] = 0;
-        if (--pending == 0) {
-            break;
-        }
-        vars.clear();
-        reasonVariables(var, vars);
-    }
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        _seen[static_cast<size_t>(learnt[k] >> 1)] = 0;
-    }
-    if (var < 0) {
-        // The contradiction needs nothing chosen at this level; the choices so far cannot all hold.
-        learnt.clear();
-        for (size_t l = _levelStart.size(); l-- > 0;) {
-            const int chosen = _trail[_levelStart[l]];
-            learnt.push_back(chosen * 2 + 1 - _value[static_cast<size_t>(chosen)]);
-        }
-        return level - 1;
-    }
-    learnt[0] = var * 2 + 1 - _value[static_cast<size_t>(var)];
-    int back = 0;
-    size_t deepest = 1;
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        const int at = _level[static_cast<size_t>(learnt[k] >> 1)];
-        if (at > back) {
-            back = at;
-            deepest = k;
-        }
-    }
-    if (learnt.size() > 1) {
-        std::swap(learnt[1], learnt[deepest]);
-    }
-    return back;
+    _scratch = _conflict;
+    return analyseConflict(
+        {_trail, _levelStart, _level, _value}, _seen, _scratch, learnt,
+        [this](int var, std::vector<int>& out) { reasonVariables(var, out); },
+        [this](int var) { bump(cellOfVariable(var)); });
 }
 
 // Now and then: forgets half the loose learnt clauses, keeping those that are reasons.

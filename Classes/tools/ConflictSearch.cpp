@@ -1,6 +1,7 @@
 // A search for black-and-white puzzles that learns a clause from every contradiction it meets.
 #include "tools/ConflictSearch.h"
 
+#include "tools/ConflictAnalysis.h"
 #include "tools/LearningSchedule.h"
 
 #include <algorithm>
@@ -89,14 +90,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             }
             const int back = analyse(learnt);
             backtrack(back);
-            std::vector<int>& levels = _scratch;
-            levels.clear();
-            for (int lit : learnt) {
-                levels.push_back(_level[static_cast<size_t>(lit >> 1)]);
-            }
-            std::sort(levels.begin(), levels.end());
-            const auto lbd =
-                static_cast<std::uint32_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
+            const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
             const int clause = addClause(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
             _bumpBy /= ACTIVITY_DECAY;
@@ -378,8 +372,6 @@ void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
 }
 
 int ConflictSearch::analyse(std::vector<int>& learnt) {
-    learnt.assign(1, -1);
-    const int level = static_cast<int>(_levelStart.size());
     std::vector<int>& cells = _scratch;
     cells.clear();
     if (_conflictLine != NO_CONFLICT) {
@@ -391,63 +383,10 @@ int ConflictSearch::analyse(std::vector<int>& learnt) {
             cells.push_back(lits[k] >> 1);
         }
     }
-    int pending = 0;
-    int index = static_cast<int>(_trail.size()) - 1;
-    int cell = -1;
-    while (true) {
-        for (int other : cells) {
-            const size_t at = static_cast<size_t>(other);
-            if (_seen[at] || _level[at] == 0) {
-                continue;
-            }
-            _seen[at] = 1;
-            bump(other);
-            if (_level[at] >= level) {
-                ++pending;
-            } else {
-                learnt.push_back(literal(other, 1 - _value[at]));
-            }
-        }
-        if (pending == 0) {
-            break;
-        }
-        while (!_seen[static_cast<size_t>(_trail[static_cast<size_t>(index)])]) {
-            --index;
-        }
-        cell = _trail[static_cast<size_t>(index--)];
-        _seen[static_cast<size_t>(cell)] = 0;
-        if (--pending == 0) {
-            break;
-        }
-        cells.clear();
-        reasonCells(cell, cells);
-    }
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        _seen[static_cast<size_t>(learnt[k] >> 1)] = 0;
-    }
-    if (cell < 0) {
-        // The contradiction needs nothing chosen at this level; the choices so far cannot all hold.
-        learnt.clear();
-        for (size_t l = _levelStart.size(); l-- > 0;) {
-            const int chosen = _trail[_levelStart[l]];
-            learnt.push_back(literal(chosen, 1 - _value[static_cast<size_t>(chosen)]));
-        }
-        return level - 1;
-    }
-    learnt[0] = literal(cell, 1 - _value[static_cast<size_t>(cell)]);
-    int back = 0;
-    size_t deepest = 1;
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        const int at = _level[static_cast<size_t>(learnt[k] >> 1)];
-        if (at > back) {
-            back = at;
-            deepest = k;
-        }
-    }
-    if (learnt.size() > 1) {
-        std::swap(learnt[1], learnt[deepest]);
-    }
-    return back;
+    return analyseConflict(
+        {_trail, _levelStart, _level, _value}, _seen, cells, learnt,
+        [this](int cell, std::vector<int>& out) { reasonCells(cell, out); },
+        [this](int cell) { bump(cell); });
 }
 
 int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
