@@ -41,6 +41,13 @@ public:
     // clause its new number, or -1 when it is gone.
     bool due(long conflicts);
     void reduce(const std::vector<char>& locked, std::vector<int>& renumbered);
+    // Both, for a search whose set variables are `trail` with their `level`s: when due, keeps the clauses
+    // that are reasons of values set above the starting level (isClauseReason(var) tells whether var's
+    // reason is the clause source[var]) and renumbers them in `source`. Reasons at the starting level are
+    // never asked for again, and may be dropped.
+    template <class IsClauseReason>
+    void thin(long conflicts, const std::vector<int>& trail, const std::vector<int>& level,
+              std::vector<int>& source, IsClauseReason&& isClauseReason, std::vector<int>& renumbered);
 
 private:
     struct Clause {
@@ -118,4 +125,27 @@ int ClauseDatabase::propagate(int falseLiteral, const std::vector<signed char>& 
     }
     watching.resize(kept);
     return NONE;
+}
+
+template <class IsClauseReason>
+void ClauseDatabase::thin(long conflicts, const std::vector<int>& trail, const std::vector<int>& level,
+                          std::vector<int>& source, IsClauseReason&& isClauseReason,
+                          std::vector<int>& renumbered) {
+    if (!due(conflicts)) {
+        return;
+    }
+    std::vector<char> locked(_clauses.size(), 0);
+    for (int var : trail) {
+        const size_t at = static_cast<size_t>(var);
+        if (level[at] > 0 && isClauseReason(var)) {
+            locked[static_cast<size_t>(source[at])] = 1;
+        }
+    }
+    reduce(locked, renumbered);
+    for (int var : trail) {
+        const size_t at = static_cast<size_t>(var);
+        if (level[at] > 0 && isClauseReason(var)) {
+            source[at] = renumbered[static_cast<size_t>(source[at])];
+        }
+    }
 }

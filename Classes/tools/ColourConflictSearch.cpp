@@ -519,26 +519,9 @@ int ColourConflictSearch::analyse(std::vector<int>& learnt) {
 
 // Now and then: forgets half the loose learnt clauses, keeping those that are reasons.
 void ColourConflictSearch::reduceClauses() {
-    if (!_clauses.due(_conflicts)) {
-        return;
-    }
-    // A clause that is the reason of a value set above the starting state stays.
-    std::vector<char> locked(_clauses.count(), 0);
-    for (int var : _trail) {
-        const size_t at = static_cast<size_t>(var);
-        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
-            locked[static_cast<size_t>(_source[at])] = 1;
-        }
-    }
-    std::vector<int>& renumbered = _scratch;
-    _clauses.reduce(locked, renumbered);
-    // Reasons at the starting level are never asked for again, and theirs may have been dropped.
-    for (int var : _trail) {
-        const size_t at = static_cast<size_t>(var);
-        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
-            _source[at] = renumbered[static_cast<size_t>(_source[at])];
-        }
-    }
+    _clauses.thin(
+        _conflicts, _trail, _level, _source,
+        [this](int var) { return _reason[static_cast<size_t>(var)] == Reason::Clause; }, _scratch);
 }
 
 void ColourConflictSearch::bump(int cell) {
