@@ -292,9 +292,10 @@ ColourConflictSearch::Key ColourConflictSearch::pack(const CellMask* masks, int 
     Key key{};
     for (int i = 0; i < length; ++i) {
         const int at = i * _values;
-        key[static_cast<size_t>(at >> 6)] |= masks[i] << (at & 63);
+        const size_t word = static_cast<size_t>(at >> 6);
+        key[word] |= masks[i] << (at & 63);
         if ((at & 63) + _values > 64) {
-            key[1] |= masks[i] >> (64 - (at & 63));
+            key[word + 1] |= masks[i] >> (64 - (at & 63));
         }
     }
     return key;
@@ -304,18 +305,21 @@ void ColourConflictSearch::unpack(const Key& key, CellMask* masks, int length) c
     const CellMask all = allValues(_values);
     for (int i = 0; i < length; ++i) {
         const int at = i * _values;
-        CellMask mask = key[static_cast<size_t>(at >> 6)] >> (at & 63);
+        const size_t word = static_cast<size_t>(at >> 6);
+        CellMask mask = key[word] >> (at & 63);
         if ((at & 63) + _values > 64) {
-            mask |= key[1] << (64 - (at & 63));
+            mask |= key[word + 1] << (64 - (at & 63));
         }
         masks[i] = mask & all;
     }
 }
 
 size_t ColourConflictSearch::cacheSlot(const Key& key, std::uint32_t tag) {
-    const std::uint64_t hash = ((key[0] * 0xFF51AFD7ED558CCDull) ^ key[1] ^
-                                (static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full)) *
-                               0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = static_cast<std::uint64_t>(tag) * 0xC2B2AE3D27D4EB4Full;
+    for (const std::uint64_t word : key) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
     return static_cast<size_t>(hash >> (64 - CACHE_BITS));
 }
 
@@ -414,7 +418,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
         const std::uint32_t tag = (static_cast<std::uint32_t>(line) << 16 | targetTag) + 1;
         entry = &_explained[cacheSlot(state, tag)];
         if (entry->tag == tag && entry->state == state) {
-            for (size_t word = 0; word < 2; ++word) {
+            for (size_t word = 0; word < KEY_WORDS; ++word) {
                 for (std::uint64_t kept = entry->kept[word]; kept; kept &= kept - 1) {
                     const int bit = static_cast<int>(word * 64) + __builtin_ctzll(kept);
                     out.push_back(variable(cellOf(line, bit / _values), bit % _values));

@@ -114,9 +114,10 @@ private:
     int indexIn(int line, int cell) const { return line < _rows ? cell % _columns : cell / _columns; }
     int lengthOf(int line) const { return line < _rows ? _columns : _rows; }
 
-    // A line state packed at `_values` bits per cell, for lines where that fits in 128 bits.
-    using Key = std::array<std::uint64_t, 2>;
-    bool packs(int line) const { return lengthOf(line) * _values <= 128; }
+    // A line state packed at `_values` bits per cell, for lines where that fits in KEY_WORDS words.
+    static constexpr int KEY_WORDS = 4;
+    using Key = std::array<std::uint64_t, KEY_WORDS>;
+    bool packs(int line) const { return lengthOf(line) * _values <= KEY_WORDS * 64; }
     Key pack(const CellMask* masks, int length) const;
     void unpack(const Key& key, CellMask* masks, int length) const;
     static size_t cacheSlot(const Key& key, std::uint32_t tag);
