@@ -2,8 +2,10 @@
 // the last saves are finished before the process ends.
 #include "TavlinApplication.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameScriptCommands.h"
 #include "shell/SignalHandling.h"
+#include "tools/import/PuzzleFile.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SDLPlatform.h"
@@ -20,10 +22,11 @@ namespace {
 const std::vector<engine::OptionSpec> kGameOptions = {
     {"--puzzle", true, "", "ID", "open the installed puzzle with this identifier"},
     {"--open", true, "", "FILE",
-     "play a puzzle file (.xml, .non, .g, .json); it is kept in the \"Opened puzzles\" pack"},
+     "play a puzzle file (" + PuzzleFile::playableExtensions() + "); it is kept in the \"Opened puzzles\" pack"},
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
+    {"--colour-symbols", false, "", "", "show the colour symbols for this run, whatever the setting says"},
     {"--verbose", false, "-v", "", "print the whole log on the standard output (as TAVLIN_VERBOSE does)"},
 };
 
@@ -79,6 +82,8 @@ int main(int argc, char** argv) {
     engine::setLogConsole(verbose ? stdout : nullptr, stderr);
     // Scripts may tap board cells and stroke along lines by their rows and columns.
     GameScriptCommands::registerCommands();
+    if (arguments.has("--colour-symbols"))
+        ColourSymbols::forceOn();
     TavlinApplication app;
     app.setStartPuzzle(puzzle);
     if (arguments.has("--creator"))

@@ -14,7 +14,9 @@ class Touch;
 // clipping lets items scroll up to the bar's bottom edge. A touch is taken when it begins on a cell; it
 // selects the cell under the lifting point when it moved less than kTapTolerance (squared distance) and
 // lifts inside the cropped area; a longer move is a scroll. The tap listener runs while the screen is on
-// top: on from viewDidAppear and from entering the stage, off from viewWillDissapear.
+// top: on from viewDidAppear and from entering the stage, off from viewWillDissapear. The keyboard moves
+// over the cells and then the back button; pressing a cell selects it as a tap would (and, like a tap,
+// only while taps are on), and the list scrolls to the focused cell.
 class ListViewController : public TitleViewController {
 public:
     static constexpr double kTapTolerance = 1000.0;
@@ -33,14 +35,21 @@ public:
     // Plays "drop.wav"; screens call it first so that every selection clicks.
     virtual void onSelectCell(engine::Widget* cell);
 
+    std::vector<FocusItem> focusItems() override;
+    // Scrolls the list the least that shows all of `node` (a cell or a part of one).
+    void revealInList(engine::Node* node);
+
     ListViewInsets* getList() const { return _list; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return _touchListener.get(); }
     void setTapsEnabled(bool enabled);
+    bool areTapsEnabled() const;
 
 protected:
     ListViewController() = default;
     // Gives every item of the list this size and lays the list out again.
     void resizeItems(const engine::Size& size);
+    // The focus items of the list's cells, each selected through onSelectCell, then the back button.
+    std::vector<FocusItem> cellFocusItems(const std::vector<engine::Widget*>& cells);
 
     ListViewInsets* _list = nullptr;
 

@@ -1,7 +1,7 @@
 // TitleViewController: the title bar and the placeholder logo, placed from the view's size.
 #include "kit/TitleViewController.h"
 
-#include "shell/AddManager.h"
+#include "services/AddManager.h"
 
 #include <cmath>
 
@@ -47,4 +47,11 @@ void TitleViewController::layoutView() {
 
 void TitleViewController::onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) {
     ViewController::onBackButton(sender, kind);
+}
+
+std::vector<FocusItem> TitleViewController::focusItems() {
+    if (_titleBar == nullptr || _titleBar->getBackButton() == nullptr)
+        return {};
+    engine::Widget* back = _titleBar->getBackButton();
+    return {{back, [this, back] { onBackButton(back, engine::Widget::TouchEventType::ENDED); }}};
 }

@@ -10,8 +10,8 @@
 #include "menus/PackListViewController.h"
 #include "menus/PuzzleListViewController.h"
 #include "menus/SettingsViewController.h"
-#include "shell/AddManager.h"
-#include "shell/SceneNavigator.h"
+#include "services/AddManager.h"
+#include "services/SceneNavigator.h"
 #include "storage/FileReader.h"
 #include "storage/LevelDataSource.h"
 #include "storage/Threading.h"
@@ -197,6 +197,26 @@ void MainMenuViewController::runPrePopAnimation(const std::function<void()>& the
 void MainMenuViewController::runPostPushAnimation(const std::function<void()>& then) {
     _movedOff = false;
     moveParts(-1.0f, then);
+}
+
+std::vector<FocusItem> MainMenuViewController::focusItems() {
+    std::vector<FocusItem> items;
+    const auto press = [this](MenuButton* button, void (MainMenuViewController::*handler)(
+                                                      engine::Ref*, engine::Widget::TouchEventType)) {
+        return [this, button, handler] {
+            if (_buttonsTakeTouches && !_movedOff && _loadingView == nullptr)
+                (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
+        };
+    };
+    MenuButton* resume = _resumeButton.get();
+    if (resume != nullptr && resume->isVisible() && resume->getParent() == getView())
+        items.emplace_back(resume, press(resume, &MainMenuViewController::onResumeButton));
+    if (_playButton != nullptr)
+        items.emplace_back(_playButton, press(_playButton, &MainMenuViewController::onPlayButton));
+    if (_settingsButton != nullptr)
+        items.emplace_back(_settingsButton,
+                           press(_settingsButton, &MainMenuViewController::onSettingsButton));
+    return items;
 }
 
 void MainMenuViewController::onPlayButton(engine::Ref*, engine::Widget::TouchEventType kind) {

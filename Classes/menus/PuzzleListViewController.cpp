@@ -4,7 +4,7 @@
 #include "game/GameScene.h"
 #include "kit/AlertDialog.h"
 #include "menus/MenuDestinations.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/LevelDataSource.h"
 #include "storage/Threading.h"
 
@@ -20,13 +20,22 @@ const char* const kHintCountKey = "UserDefaultsHintCountKey";
 const int kDefaultHints = 10;
 
 // Every cell the pool made (each held once, for the whole run) and those waiting to be handed out.
+// Every cell made, and those free for the next list. The pool is never destroyed with the other statics
+// at exit: the cells belong to the engine, which may be gone by then; drainCellPool lets them go while
+// it is there.
+struct CellPool {
+    std::vector<engine::RefPtr<LevelGroupCell>> created;
+    std::vector<LevelGroupCell*> free;
+};
+CellPool& cellPool() {
+    static CellPool* const cells = new CellPool();
+    return *cells;
+}
 std::vector<engine::RefPtr<LevelGroupCell>>& createdCells() {
-    static std::vector<engine::RefPtr<LevelGroupCell>> cells;
-    return cells;
+    return cellPool().created;
 }
 std::vector<LevelGroupCell*>& pool() {
-    static std::vector<LevelGroupCell*> cells;
-    return cells;
+    return cellPool().free;
 }
 
 // The puzzles in rows of three, the last row holding what is left.
@@ -184,6 +193,21 @@ engine::Widget* PuzzleListViewController::cellForPosition(engine::ListView* list
                                                           const engine::Vec2& location) {
     auto* row = dynamic_cast<LevelGroupCell*>(ListViewController::cellForPosition(list, location));
     return row != nullptr ? row->cellForPosition(location) : nullptr;
+}
+
+std::vector<FocusItem> PuzzleListViewController::focusItems() {
+    if (_list == nullptr)
+        return ListViewController::focusItems();
+    std::vector<engine::Widget*> cells;
+    for (engine::Widget* row : _list->getItems()) {
+        auto* group = dynamic_cast<LevelGroupCell*>(row);
+        if (group == nullptr)
+            continue;
+        for (int i = 0; i < LevelGroupCell::kItems; ++i)
+            if (LevelCell* cell = group->getCell(i); cell != nullptr && cell->isVisible())
+                cells.push_back(cell);
+    }
+    return cellFocusItems(cells);
 }
 
 void PuzzleListViewController::onSelectCell(engine::Widget* cell) {

@@ -1,10 +1,12 @@
 // SettingsViewController: the five rows, the switches and the rows that open screens or switch modes.
 #include "menus/SettingsViewController.h"
 
+#include "GameElements/ColourSymbols.h"
+#include "gameplay/rules/PlayAids.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/base/Log.h"
@@ -51,6 +53,10 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
+        {"Check mistakes", "", true, settings->getBoolForKey(PlayAids::CheckMistakesKey)},
+        {"Redo button", "", true, settings->getBoolForKey(PlayAids::RedoButtonKey)},
+        {kColourSymbolsTitle, _theme->nightMode ? "symbols.png" : "symbols_dark.png", true,
+         ColourSymbols::enabled()},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);
@@ -80,13 +86,40 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
     SoundManager::playEffect("drop.wav");
 }
 
+std::vector<FocusItem> SettingsViewController::focusItems() {
+    std::vector<FocusItem> items = ListViewController::focusItems();
+    for (FocusItem& item : items) {
+        auto* row = dynamic_cast<SettingsCell*>(item.node);
+        if (row == nullptr || row->getSwitch() == nullptr)
+            continue;
+        SwitchToggle* toggle = row->getSwitch();
+        item.activate = [this, toggle] {
+            if (areTapsEnabled())
+                toggle->setSwitchOn(!toggle->isSwitchOn());
+        };
+    }
+    return items;
+}
+
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
-    if (cell->getItem().title == "Sound")
+    const std::string& title = cell->getItem().title;
+    if (title == "Sound")
         onSound();
-    else if (cell->getItem().title == "Music")
+    else if (title == "Music")
         onMusic();
+    else if (title == "Check mistakes")
+        flipSetting(PlayAids::CheckMistakesKey);
+    else if (title == "Redo button")
+        flipSetting(PlayAids::RedoButtonKey);
+    else if (title == kColourSymbolsTitle)
+        flipSetting(ColourSymbols::kSettingKey);
+}
+
+void SettingsViewController::flipSetting(const char* key) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(key, !settings->getBoolForKey(key));
 }
 
 void SettingsViewController::onSound() {

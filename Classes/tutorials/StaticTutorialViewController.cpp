@@ -1,7 +1,7 @@
 // The tutorial gallery: the strip of pages, its drag, flick and snap.
 #include "tutorials/StaticTutorialViewController.h"
 
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -165,6 +165,24 @@ void StaticTutorialViewController::scrollToPrimary() {
 void StaticTutorialViewController::setPrimary(InterstitialTutorialLayer* page) {
     if (page != nullptr)
         _primary = page;
+}
+
+std::vector<FocusItem> StaticTutorialViewController::focusItems() {
+    std::vector<FocusItem> items;
+    if (_primary != nullptr) {
+        // The pages take no press; the arrows page through them.
+        items.emplace_back(_primary, nullptr, [this](int direction) -> engine::Node* {
+            InterstitialTutorialLayer* next = direction < 0 ? getPreviousPrimary() : getNextPrimary();
+            if (next == nullptr)
+                return nullptr;
+            setPrimary(next);
+            scrollToPrimary();
+            return next;
+        });
+    }
+    for (FocusItem& back : TitleViewController::focusItems())
+        items.push_back(std::move(back));
+    return items;
 }
 
 InterstitialTutorialLayer* StaticTutorialViewController::getPreviousPrimary() const {

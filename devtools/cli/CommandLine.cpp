@@ -215,22 +215,28 @@ std::string pictureText(const Matrix& picture, const std::string& indent) {
     return text;
 }
 
+OptionSpec formatOption(const char* valueName) {
+    return {"--format", true, "", valueName,
+            PuzzleFile::nameList(PuzzleFile::any) + "; default: from the file's extension (taai never is)"};
+}
+
 bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format,
                std::string& error) {
     if (arguments.has("--format")) {
         if (!PuzzleFile::formatFromName(arguments.value("--format"), format)) {
-            error =
-                "unknown format \"" + arguments.value("--format") + "\" (pack, json, xml, non, g or taai)";
+            error = "unknown format \"" + arguments.value("--format") + "\" (" + PuzzleFile::nameList(PuzzleFile::any) +
+                    ")";
             return false;
         }
         return true;
     }
     if (path == "-") {
-        error = "standard input has no name to tell the format by; use --format json, xml, non, g or taai";
+        error = "standard input has no name to tell the format by; use --format " +
+                PuzzleFile::nameList(PuzzleFile::readFromText);
         return false;
     }
     if (!PuzzleFile::formatForPath(path, format)) {
-        error = path + ": cannot tell the format from the name; use --format pack, json, xml, non, g or taai";
+        error = path + ": cannot tell the format from the name; use --format " + PuzzleFile::nameList(PuzzleFile::any);
         return false;
     }
     return true;

@@ -90,6 +90,9 @@ std::string matrixRowsText(const Matrix& matrix, const std::string& indent);
 // The picture as it looks on screen: top row (the last) first, '.' empty, one letter a colour.
 std::string pictureText(const Matrix& picture, const std::string& indent);
 
+// The --format option of the commands that read puzzle files, its help line naming every format.
+OptionSpec formatOption(const char* valueName = "F");
+
 // The format option ("--format NAME") or the file's extension; false with `error` when neither tells.
 bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format, std::string& error);
 

@@ -18,7 +18,7 @@ const std::vector<OptionSpec> kOptions = {
      "--out"},
     {"--first-id", true, "", "N", "identifier of the first puzzle"},
     {"--name", true, "", "TEXT", "the pack's name (default \"Pack ID\")"},
-    {"--format", true, "", "F", "pack, json, xml, non or g (default: from each file's extension)"},
+    formatOption(),
     {"--timeout", true, "", "SECONDS", "time allowed to solve each puzzle"},
     {"--keep-ambiguous", false, "", "", "keep puzzles that are not proven to have exactly one solution"},
     {"--force", false, "", "", "replace an existing output file"},
@@ -29,13 +29,12 @@ const std::vector<OptionSpec> kOptions = {
 const char* kIntro =
     "Usage: tavlin-tools import FILE... --pack ID -o pack_ID.plist [OPTIONS]\n"
     "\n"
-    "Reads the puzzles of every FILE (pack, json, xml, non or g; \"-\" is the standard input, with\n"
-    "--format) and writes them as one pack in the game's format. Each puzzle gets pack ID, order\n"
-    "1, 2, ... in reading order, and the identifier\n"
-    "ID x 1000 + order (or N, N + 1, ... with --first-id N). Every puzzle is solved first: one that\n"
-    "does not have exactly one solution (or whose solving timed out) is left out unless\n"
-    "--keep-ambiguous is given; its picture is the file's picture, else the solution found. The\n"
-    "difficulty is 1 for line logic, 2 for probing, 3 for search.\n";
+    "Reads the puzzles of every FILE (\"-\" is the standard input, with --format) and writes them as\n"
+    "one pack in the game's format. Each puzzle gets pack ID, order 1, 2, ... in reading order, and\n"
+    "the identifier ID x 1000 + order (or N, N + 1, ... with --first-id N). Every puzzle is solved\n"
+    "first: one that does not have exactly one solution (or whose solving timed out) is left out\n"
+    "unless --keep-ambiguous is given; its picture is the file's picture, else the solution found.\n"
+    "The difficulty is 1 for line logic, 2 for probing, 3 for search.\n";
 
 const char* kOutro =
     "Exit codes: 0 every puzzle imported, 1 some puzzle left out (the others are written),\n"

@@ -17,7 +17,7 @@ namespace cli {
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"--format", true, "", "F", "pack, json, xml, non or g (default: from the file extension)"},
+    formatOption(),
     {"--timeout", true, "", "SECONDS", "stop waiting for a puzzle after this long; it is reported as timed out"},
     {"--messages", false, "", "", "also print the measurement's own messages"},
     {"--json", false, "", "", "print one JSON document, written a puzzle at a time as each is measured"},

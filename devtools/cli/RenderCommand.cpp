@@ -25,7 +25,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--solution", false, "", "", "fill the grid with the solved picture (the file's, else the unique solution)"},
     {"--puzzle", true, "", "N", "the N-th puzzle of the file (default 1)"},
     {"--cell", true, "", "PX", "pixels per cell, 8 to 128 (default 32)"},
-    {"--format", true, "", "NAME", "pack, json, xml, non or g (default: from the extension)"},
+    formatOption("NAME"),
     {"--resources", true, "", "DIR", "the game's resource folder, for the font (default: Resources beside the program)"},
     {"--json", false, "", "", "print where the grid stands as one JSON document instead of text"},
     {"--help", false, "-h", "", "print this help"},
@@ -35,8 +35,8 @@ const char* kIntro =
     "Usage: tavlin-tools render FILE --output PNG [--solution] [--puzzle N] [--cell PX] [--format NAME]\n"
     "                               [--resources DIR] [--json]\n"
     "\n"
-    "Draws one puzzle of FILE (a pack file, webpbn XML, .non, Olsak .g or importer JSON; \"-\" is the\n"
-    "standard input, with --format) as a PNG: the row clues at the left, the column clues on top, each\n"
+    "Draws one puzzle of FILE (any format --format names; \"-\" is the standard input, with --format)\n"
+    "as a PNG: the row clues at the left, the column clues on top, each\n"
     "run a tile of its colour with its count in the game's bitmap font, and the grid with a separator\n"
     "every five cells, as the game shows them.\n";
 

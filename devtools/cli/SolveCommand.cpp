@@ -10,8 +10,7 @@ namespace cli {
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"--format", true, "", "F",
-     "pack, json, xml, non, g or taai (the tournament format); default: from the file extension"},
+    formatOption(),
     {"--timeout", true, "", "SECONDS", "give up on a puzzle after this long; it is reported as timed out"},
     {"--first", false, "", "", "stop at the first solution (\"1+\" unless it is proven the only one)"},
     {"--grid", false, "", "", "print the solution (the first two when there are several)"},

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "engine/base/Log.h"
+#include "tools/import/PuzzleFile.h"
 
 namespace {
 
@@ -31,6 +32,14 @@ void printHelp(FILE* out) {
                       "       tavlin-tools help COMMAND | --help | --version\n\nCommands:\n");
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+    }
+    std::fprintf(out, "\nFormats (--format NAME, else chosen by the extension):\n");
+    for (const PuzzleFormatInfo& format : PuzzleFile::formats()) {
+        std::string extensions;
+        for (const std::string& extension : format.extensions) {
+            extensions += (extensions.empty() ? "" : " ") + extension;
+        }
+        std::fprintf(out, "  %-10s %-16s %s\n", format.name, extensions.c_str(), format.description);
     }
     std::fprintf(out, "\nEvery command takes --help and --json, and \"-\" for the standard input where it reads a\n"
                       "FILE; output goes to the standard output, problems to the standard error. Exit codes:\n"

@@ -68,13 +68,13 @@ void Director::runWithScene(Scene* scene) {
         logWarning("Director: runWithScene without a scene");
         return;
     }
-    if (!_sceneStack.empty()) {
+    if (_scene) {
         logWarning("Director: runWithScene while a scene runs; replacing it instead");
         replaceScene(scene);
         return;
     }
     scene->retain();
-    _sceneStack.push_back(scene);
+    _scene = scene;
     _sendCleanupToScene = false;
     _nextScene = scene;
 }
@@ -84,15 +84,15 @@ void Director::replaceScene(Scene* scene) {
         logWarning("Director: replaceScene without a scene");
         return;
     }
-    if (_sceneStack.empty()) {
+    if (!_scene) {
         runWithScene(scene);
         return;
     }
-    if (scene == _sceneStack.back())
+    if (scene == _scene)
         return;
     scene->retain();
-    _sceneStack.back()->release();
-    _sceneStack.back() = scene;
+    _scene->release();
+    _scene = scene;
     _sendCleanupToScene = true;
     _nextScene = scene;
 }
@@ -103,66 +103,6 @@ void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B&
         return;
     }
     replaceScene(TransitionFade::create(duration, scene, color));
-}
-
-void Director::pushScene(Scene* scene) {
-    if (!scene) {
-        logWarning("Director: pushScene without a scene");
-        return;
-    }
-    scene->retain();
-    _sceneStack.push_back(scene);
-    _sendCleanupToScene = false;
-    _nextScene = scene;
-}
-
-void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& color) {
-    if (!scene) {
-        logWarning("Director: pushSceneWithFade without a scene");
-        return;
-    }
-    pushScene(TransitionFade::create(duration, scene, color));
-}
-
-void Director::popScene() {
-    if (_sceneStack.size() <= 1) {
-        logWarning("Director: popScene with no scene under the running one; ignored");
-        return;
-    }
-    _sceneStack.back()->release();
-    _sceneStack.pop_back();
-    _sendCleanupToScene = true;
-    _nextScene = _sceneStack.back();
-}
-
-void Director::popSceneWithFade(float duration, const Color3B& color) {
-    if (_sceneStack.size() <= 1) {
-        logWarning("Director: popSceneWithFade with no scene under the running one; ignored");
-        return;
-    }
-    _sceneStack.back()->release();
-    _sceneStack.pop_back();
-    Scene* below = _sceneStack.back();
-    TransitionFade* fade = TransitionFade::create(duration, below, color);
-    fade->retain();
-    _sceneStack.back() = fade;
-    below->release();
-    _sendCleanupToScene = true;
-    _nextScene = fade;
-}
-
-void Director::popToRootScene() {
-    if (_sceneStack.size() <= 1)
-        return;
-    while (_sceneStack.size() > 1) {
-        Scene* scene = _sceneStack.back();
-        _sceneStack.pop_back();
-        if (scene != _runningScene)
-            scene->cleanup();
-        scene->release();
-    }
-    _sendCleanupToScene = true;
-    _nextScene = _sceneStack.back();
 }
 
 bool Director::isInTransition() const {
@@ -179,14 +119,12 @@ void Director::setNextScene() {
     // The incoming scene of a finished transition has entered already.
     bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
     if (runningTransition && !alreadyEntered) {
-        // Cut short by another change: the scene it was bringing in takes its place on the stack.
+        // Cut short by another change: the scene it was bringing in takes its place.
         runningTransition->abort();
-        for (Scene*& scene : _sceneStack) {
-            if (scene == runningTransition) {
-                runningTransition->getInScene()->retain();
-                scene->release();
-                scene = runningTransition->getInScene();
-            }
+        if (_scene == runningTransition) {
+            runningTransition->getInScene()->retain();
+            _scene->release();
+            _scene = runningTransition->getInScene();
         }
     }
     if (nextTransition)
@@ -307,12 +245,12 @@ void Director::reset() {
         }
         running->cleanup();
     }
-    for (Scene* scene : _sceneStack) {
-        if (scene != _runningScene)
-            scene->cleanup();
-        scene->release();
+    if (_scene) {
+        if (_scene != _runningScene)
+            _scene->cleanup();
+        _scene->release();
+        _scene = nullptr;
     }
-    _sceneStack.clear();
     if (_runningScene) {
         _runningScene->release();
         _runningScene = nullptr;

@@ -58,7 +58,7 @@ def main():
         problems.append("tavlin.6 explains %s, which tavlin does not take" % option)
 
     overview = subprocess.run([args.tools, "--help"], capture_output=True, text=True, check=True).stdout
-    commands = re.findall(r"^  ([a-z][a-z-]*) ", overview.split("Commands:")[1], re.M)
+    commands = re.findall(r"^  ([a-z][a-z-]*) ", overview.split("Commands:")[1].split("\n\n")[0], re.M)
     if not commands:
         problems.append("tavlin-tools --help lists no commands")
     tools_sections = sections(page_text(args.pages + "/tavlin-tools.1"), ".SS")

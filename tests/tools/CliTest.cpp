@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/SkipOutsideCi.h"
 #include "tools/PuzzleClues.h"
 
 namespace {
@@ -46,7 +47,7 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kBinary)) {
-            GTEST_SKIP() << kBinary << " is not built";
+            TAVLIN_SKIP_OUTSIDE_CI(kBinary << " is not built");
         }
         _folder = fs::temp_directory_path() / ("tavlin_cli_test_" + std::to_string(::getpid()));
         fs::remove_all(_folder);

@@ -1,6 +1,7 @@
 // GameGrid: layout of tiles and separators, the changed-tiles redraw, hit testing and the night restyle.
 #include "GameElements/GameGrid/GameGrid.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/GameGrid/GameTile.h"
 #include "kit/SpriteUtility.h"
 #include "model/Defaults.h"
@@ -68,6 +69,7 @@ void GameGrid::clearTiles() {
         if (tile->isCrossed())
             tile->crossTile(false);
         tile->setColor(engine::Color3B::WHITE);
+        tile->setSymbol(-1);
     }
 }
 
@@ -159,6 +161,7 @@ void GameGrid::drawData(const Matrix& matrix) {
                 tile->crossTile(false);
             tile->setColor(colorForValue(value));
         }
+        tile->setSymbol(ColourSymbols::symbolIndex(_colorMap, value));
     }
     _displayedData = matrix;
 }
@@ -209,14 +212,6 @@ GridIndex GameGrid::indexForTile(const GameTile* tile) const {
 
 GridIndex GameGrid::indexForLocation(const engine::Vec2& worldPoint) const {
     return indexForTile(tileForLocation(worldPoint));
-}
-
-int GameGrid::colorValueAtLocation(const engine::Vec2& worldPoint) const {
-    GridIndex index = indexForLocation(worldPoint);
-    if (index == GridIndex::NOTFOUND || index.row >= _displayedData.rows ||
-        index.column >= _displayedData.columns)
-        return -1;
-    return _displayedData[index.row][index.column];
 }
 
 void GameGrid::markAllTiles(bool marked) {

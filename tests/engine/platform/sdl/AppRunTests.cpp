@@ -105,9 +105,11 @@ TEST_F(AppRunTest, AScriptedHeadlessRunEndsWithAScreenshot) {
     // The main menu, its loading cover gone, in one of the five themes: its background colour in the top
     // corner and the Play button's tint across the second seventh from the bottom (rows 686 to 822 from
     // the top).
+    // The run has its own data folder and so starts by day, whatever this process's settings say.
     bool themed = false;
     for (int pick = 0; pick < 5; ++pick) {
         std::unique_ptr<ColorTheme> theme = MainAssembly::createTheme(pick);
+        theme->nightMode = false;
         const Color4B background = theme->getBackgroundGradientEnd();
         const Color3B play = theme->getNormalPlayButtonColor();
         if (sdltest::sameColor(pixel(rgba, w, 5, 5), Color4B(background.r, background.g, background.b, 255),
