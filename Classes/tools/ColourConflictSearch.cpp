@@ -29,7 +29,8 @@ ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
                                            const std::vector<std::vector<LineRun>>& rowRuns,
                                            const std::vector<std::vector<LineRun>>& columnRuns)
     : _rows(rows), _columns(columns), _values(slots + 1),
-      _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns) * static_cast<size_t>(slots + 1)) {
+      _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns) * static_cast<size_t>(slots + 1)),
+      _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     _runs = rowRuns;
     _runs.insert(_runs.end(), columnRuns.begin(), columnRuns.end());
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
@@ -46,14 +47,13 @@ ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
     _time.assign(variables, 0);
     _seen.assign(variables, 0);
     _chosen.assign(cells, -1);
-    _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _solved.resize(size_t(1) << CACHE_BITS);
     _explained.resize(size_t(1) << CACHE_BITS);
 }
 
 void ColourConflictSearch::prefer(const std::vector<double>& priority, const std::vector<int>& firstValues) {
-    _activity = priority;
+    _activity.start(priority);
     _phase = firstValues;
 }
 
@@ -113,7 +113,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
             const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
             const int clause = _clauses.add(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
-            _bumpBy /= ACTIVITY_DECAY;
+            _activity.decay();
             _clauses.decay();
             if (--untilRestart <= 0) {
                 backtrack(0);
@@ -125,7 +125,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
         if (outOfTime()) {
             return Outcome::TimedOut;
         }
-        const int cell = chooseCell();
+        const int cell = _activity.choose([this](size_t open) { return _chosen[open] < 0; });
         if (cell < 0) {
             Masks solution(_chosen.size());
             for (size_t c = 0; c < _chosen.size(); ++c) {
@@ -518,7 +518,7 @@ int ColourConflictSearch::analyse(std::vector<int>& learnt) {
     return analyseConflict(
         {_trail, _levelStart, _level, _value}, _seen, _scratch, learnt,
         [this](int var, std::vector<int>& out) { reasonVariables(var, out); },
-        [this](int var) { bump(cellOfVariable(var)); });
+        [this](int var) { _activity.bump(cellOfVariable(var)); });
 }
 
 // Now and then: forgets half the loose learnt clauses, keeping those that are reasons.
@@ -526,29 +526,6 @@ void ColourConflictSearch::reduceClauses() {
     _clauses.thin(
         _conflicts, _trail, _level, _source,
         [this](int var) { return _reason[static_cast<size_t>(var)] == Reason::Clause; }, _scratch);
-}
-
-void ColourConflictSearch::bump(int cell) {
-    double& activity = _activity[static_cast<size_t>(cell)];
-    activity += _bumpBy;
-    if (activity > 1e100) {
-        for (double& a : _activity) {
-            a *= 1e-100;
-        }
-        _bumpBy *= 1e-100;
-    }
-}
-
-int ColourConflictSearch::chooseCell() {
-    int best = -1;
-    double bestActivity = -1.0;
-    for (size_t cell = 0; cell < _chosen.size(); ++cell) {
-        if (_chosen[cell] < 0 && _activity[cell] > bestActivity) {
-            bestActivity = _activity[cell];
-            best = static_cast<int>(cell);
-        }
-    }
-    return best;
 }
 
 bool ColourConflictSearch::outOfTime() {

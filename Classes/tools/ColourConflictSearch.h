@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/CellActivity.h"
 #include "tools/ClauseDatabase.h"
 #include "tools/LineSolver.h"
 
@@ -103,8 +104,6 @@ private:
     void reasonVariables(int var, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
     void reduceClauses();
-    void bump(int cell);
-    int chooseCell();
     bool outOfTime();
 
     int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
@@ -167,8 +166,7 @@ private:
     std::vector<int> _conflict;
 
     // Per cell.
-    std::vector<double> _activity;
-    double _bumpBy = 1.0;
+    CellActivity _activity;
     std::vector<int> _phase;
     // Per variable: met in the analysis under way.
     std::vector<char> _seen;

@@ -12,7 +12,8 @@ using namespace learning;
 
 ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
                                const std::vector<std::vector<int>>& columnRuns)
-    : _rows(rows), _columns(columns), _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
+    : _rows(rows), _columns(columns), _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)),
+      _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     for (int r = 0; r < rows; ++r) {
         _lines.emplace_back(rowRuns[static_cast<size_t>(r)], columns);
     }
@@ -29,7 +30,6 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _reason.assign(cells, Reason::Choice);
     _source.assign(cells, 0);
     _time.assign(cells, 0);
-    _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
     _solved.resize(size_t(1) << CACHE_BITS);
@@ -37,7 +37,7 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
 }
 
 void ConflictSearch::prefer(const std::vector<double>& priority, const Cells& firstValues) {
-    _activity = priority;
+    _activity.start(priority);
     _phase = firstValues;
 }
 
@@ -93,7 +93,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
             const int clause = addClause(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
-            _bumpBy /= ACTIVITY_DECAY;
+            _activity.decay();
             _clauses.decay();
             if (--untilRestart <= 0) {
                 backtrack(0);
@@ -105,7 +105,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
         if (outOfTime()) {
             return Outcome::TimedOut;
         }
-        const int cell = chooseCell();
+        const int cell = _activity.choose([this](size_t open) { return _value[open] < 0; });
         if (cell < 0) {
             _solutions.push_back(_value);
             if (static_cast<int>(_solutions.size()) >= wanted) {
@@ -386,7 +386,7 @@ int ConflictSearch::analyse(std::vector<int>& learnt) {
     return analyseConflict(
         {_trail, _levelStart, _level, _value}, _seen, cells, learnt,
         [this](int cell, std::vector<int>& out) { reasonCells(cell, out); },
-        [this](int cell) { bump(cell); });
+        [this](int cell) { _activity.bump(cell); });
 }
 
 int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
@@ -398,29 +398,6 @@ void ConflictSearch::reduceClauses() {
     _clauses.thin(
         _conflicts, _trail, _level, _source,
         [this](int cell) { return _reason[static_cast<size_t>(cell)] == Reason::Clause; }, _scratch);
-}
-
-void ConflictSearch::bump(int cell) {
-    double& activity = _activity[static_cast<size_t>(cell)];
-    activity += _bumpBy;
-    if (activity > 1e100) {
-        for (double& a : _activity) {
-            a *= 1e-100;
-        }
-        _bumpBy *= 1e-100;
-    }
-}
-
-int ConflictSearch::chooseCell() {
-    int best = -1;
-    double bestActivity = -1.0;
-    for (size_t cell = 0; cell < _value.size(); ++cell) {
-        if (_value[cell] < 0 && _activity[cell] > bestActivity) {
-            bestActivity = _activity[cell];
-            best = static_cast<int>(cell);
-        }
-    }
-    return best;
 }
 
 bool ConflictSearch::outOfTime() {

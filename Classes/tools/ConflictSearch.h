@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/BinaryLine.h"
+#include "tools/CellActivity.h"
 #include "tools/ClauseDatabase.h"
 
 // Line logic runs on words (BinaryLine); every cell a line decides keeps that line as its reason. A
@@ -79,8 +80,6 @@ private:
     int analyse(std::vector<int>& learnt);
     int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
     void reduceClauses();
-    void bump(int cell);
-    int chooseCell();
     bool outOfTime();
 
     int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
@@ -131,8 +130,7 @@ private:
     int _conflictClause = NO_CONFLICT;
     int _conflictLine = NO_CONFLICT;
 
-    std::vector<double> _activity;
-    double _bumpBy = 1.0;
+    CellActivity _activity;
     std::vector<signed char> _phase;
     std::vector<char> _seen;
     std::vector<int> _scratch;
