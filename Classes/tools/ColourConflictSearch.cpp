@@ -28,7 +28,7 @@ CellMask allValues(int values) {
 ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
                                            const std::vector<std::vector<LineRun>>& rowRuns,
                                            const std::vector<std::vector<LineRun>>& columnRuns)
-    : _rows(rows), _columns(columns), _values(slots + 1),
+    : _rows(rows), _columns(columns), _grid{rows, columns}, _values(slots + 1), _lineQueue(rows + columns),
       _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns) * static_cast<size_t>(slots + 1)),
       _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     _runs = rowRuns;
@@ -38,7 +38,6 @@ ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
     _mask.assign(cells, allValues(_values));
     _lineMasks.resize(static_cast<size_t>(std::max(rows, columns)));
     _solvedMasks.resize(_lineMasks.size());
-    _lineQueued.assign(_runs.size(), 0);
     _value.assign(variables, -1);
     _level.assign(variables, 0);
     _trailAt.assign(variables, 0);
@@ -63,8 +62,7 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
     _hasDeadline = hasDeadline;
     _deadline = deadline;
     for (size_t line = 0; line < _runs.size(); ++line) {
-        _lineQueued[line] = 1;
-        _lineQueue.push_back(static_cast<int>(line));
+        _lineQueue.push(static_cast<int>(line));
     }
     for (size_t cell = 0; cell < start.size(); ++cell) {
         for (int value = 0; value < _values; ++value) {
@@ -203,19 +201,11 @@ void ColourConflictSearch::backtrack(int level) {
 }
 
 void ColourConflictSearch::enqueueLines(int cell, int except) {
-    for (const int line : {lineOf(cell, false), lineOf(cell, true)}) {
-        if (line != except && !_lineQueued[static_cast<size_t>(line)]) {
-            _lineQueued[static_cast<size_t>(line)] = 1;
-            _lineQueue.push_back(line);
+    for (const int line : {_grid.lineOf(cell, false), _grid.lineOf(cell, true)}) {
+        if (line != except) {
+            _lineQueue.push(line);
         }
     }
-}
-
-void ColourConflictSearch::clearLines() {
-    for (int line : _lineQueue) {
-        _lineQueued[static_cast<size_t>(line)] = 0;
-    }
-    _lineQueue.clear();
 }
 
 bool ColourConflictSearch::propagate() {
@@ -229,28 +219,27 @@ bool ColourConflictSearch::propagate() {
             }
             if (!propagateCell(var) || !propagateClauses(var * 2 + 1 - _value[at])) {
                 _propagateHead = _trail.size();
-                clearLines();
+                _lineQueue.clear();
                 return false;
             }
         }
         if (head == _lineQueue.size()) {
-            clearLines();
+            _lineQueue.clear();
             return true;
         }
-        const int line = _lineQueue[head++];
-        _lineQueued[static_cast<size_t>(line)] = 0;
+        const int line = _lineQueue.take(head++);
         ++_lineSolves;
         if ((_lineSolves & 255) == 0 && outOfTime()) {
             _conflict.clear();
             _propagateHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
         if (!solveLine(line)) {
             _conflict.clear();
             explainLine(line, static_cast<int>(_trail.size()), -1, _conflict);
             _propagateHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
     }
@@ -324,9 +313,9 @@ size_t ColourConflictSearch::cacheSlot(const Key& key, std::uint32_t tag) {
 }
 
 bool ColourConflictSearch::solveLine(int line) {
-    const int length = lengthOf(line);
+    const int length = _grid.lengthOf(line);
     for (int i = 0; i < length; ++i) {
-        _lineMasks[static_cast<size_t>(i)] = _mask[static_cast<size_t>(cellOf(line, i))];
+        _lineMasks[static_cast<size_t>(i)] = _mask[static_cast<size_t>(_grid.cellOf(line, i))];
     }
     const std::vector<LineRun>& runs = _runs[static_cast<size_t>(line)];
     const auto solve = [&] {
@@ -357,7 +346,7 @@ bool ColourConflictSearch::solveLine(int line) {
     const int time = static_cast<int>(_trail.size());
     for (int i = 0; i < length; ++i) {
         CellMask struck = _lineMasks[static_cast<size_t>(i)] & ~_solvedMasks[static_cast<size_t>(i)];
-        const int cell = cellOf(line, i);
+        const int cell = _grid.cellOf(line, i);
         for (; struck; struck &= struck - 1) {
             assign(variable(cell, __builtin_ctzll(struck)), 0, Reason::Line, line, time);
         }
@@ -382,9 +371,9 @@ bool ColourConflictSearch::propagateClauses(int falseLiteral) {
 }
 
 void ColourConflictSearch::lineStateAt(int line, int time) {
-    const int length = lengthOf(line);
+    const int length = _grid.lengthOf(line);
     for (int i = 0; i < length; ++i) {
-        const int cell = cellOf(line, i);
+        const int cell = _grid.cellOf(line, i);
         CellMask mask = _mask[static_cast<size_t>(cell)];
         const int first = cell * _values;
         for (int value = 0; value < _values; ++value) {
@@ -398,7 +387,7 @@ void ColourConflictSearch::lineStateAt(int line, int time) {
 }
 
 void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<int>& out) {
-    const int length = lengthOf(line);
+    const int length = _grid.lengthOf(line);
     const std::vector<LineRun>& runs = _runs[static_cast<size_t>(line)];
     lineStateAt(line, time);
     CellMask* masks = _lineMasks.data();
@@ -406,7 +395,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
     int target = -1;
     std::uint32_t targetTag = CONTRADICTION_TARGET;
     if (var >= 0) {
-        target = indexIn(line, cellOfVariable(var));
+        target = _grid.indexIn(line, cellOfVariable(var));
         const int value = var % _values;
         masks[target] = CellMask(1) << value;
         targetTag = static_cast<std::uint32_t>(target * _values + value);
@@ -421,7 +410,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
             for (size_t word = 0; word < KEY_WORDS; ++word) {
                 for (std::uint64_t kept = entry->kept[word]; kept; kept &= kept - 1) {
                     const int bit = static_cast<int>(word * 64) + __builtin_ctzll(kept);
-                    out.push_back(variable(cellOf(line, bit / _values), bit % _values));
+                    out.push_back(variable(_grid.cellOf(line, bit / _values), bit % _values));
                 }
             }
             return;
@@ -439,7 +428,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
         if (i == target) {
             continue;
         }
-        const int first = cellOf(line, i) * _values;
+        const int first = _grid.cellOf(line, i) * _values;
         for (int value = 0; value < _values; ++value) {
             const size_t at = static_cast<size_t>(first) + static_cast<size_t>(value);
             if (_value[at] == 0 && _trailAt[at] < time && _level[at] > 0) {
@@ -457,7 +446,7 @@ void ColourConflictSearch::explainLine(int line, int time, int var, std::vector<
     _kept.clear();
     keepNeeded(_lineSolver, runs, masks, length, _struck, _kept);
     for (const Struck& kept : _kept) {
-        out.push_back(variable(cellOf(line, kept.index), kept.value));
+        out.push_back(variable(_grid.cellOf(line, kept.index), kept.value));
         if (entry) {
             const int bit = kept.index * _values + kept.value;
             entry->kept[static_cast<size_t>(bit >> 6)] |= std::uint64_t(1) << (bit & 63);

@@ -8,6 +8,7 @@
 
 #include "tools/CellActivity.h"
 #include "tools/ClauseDatabase.h"
+#include "tools/GridLines.h"
 #include "tools/LineSolver.h"
 
 // Every pair of a cell and a value (empty or a colour slot) is a variable: "cell c holds value v". A cell
@@ -94,7 +95,6 @@ private:
     bool propagateClauses(int falseLiteral);
     bool solveLine(int line);
     void enqueueLines(int cell, int except);
-    void clearLines();
 
     // Copies the line's masks as they stood at trail length `time` into _lineMasks.
     void lineStateAt(int line, int time);
@@ -106,23 +106,17 @@ private:
     void reduceClauses();
     bool outOfTime();
 
-    int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
-    int cellOf(int line, int index) const {
-        return line < _rows ? line * _columns + index : index * _columns + (line - _rows);
-    }
-    int indexIn(int line, int cell) const { return line < _rows ? cell % _columns : cell / _columns; }
-    int lengthOf(int line) const { return line < _rows ? _columns : _rows; }
-
     // A line state packed at `_values` bits per cell, for lines where that fits in KEY_WORDS words.
     static constexpr int KEY_WORDS = 4;
     using Key = std::array<std::uint64_t, KEY_WORDS>;
-    bool packs(int line) const { return lengthOf(line) * _values <= KEY_WORDS * 64; }
+    bool packs(int line) const { return _grid.lengthOf(line) * _values <= KEY_WORDS * 64; }
     Key pack(const CellMask* masks, int length) const;
     void unpack(const Key& key, CellMask* masks, int length) const;
     static size_t cacheSlot(const Key& key, std::uint32_t tag);
 
     const int _rows;
     const int _columns;
+    const GridLines _grid;
     // Values per cell: empty and the colour slots.
     const int _values;
     std::vector<std::vector<LineRun>> _runs;
@@ -146,8 +140,7 @@ private:
     };
     std::vector<SolveEntry> _solved;
     std::vector<ExplainEntry> _explained;
-    std::vector<int> _lineQueue;
-    std::vector<char> _lineQueued;
+    LineQueue _lineQueue;
 
     // Per variable.
     std::vector<signed char> _value;

@@ -12,7 +12,8 @@ using namespace learning;
 
 ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
                                const std::vector<std::vector<int>>& columnRuns)
-    : _rows(rows), _columns(columns), _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)),
+    : _rows(rows), _columns(columns), _grid{rows, columns}, _lineQueue(rows + columns),
+      _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)),
       _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     for (int r = 0; r < rows; ++r) {
         _lines.emplace_back(rowRuns[static_cast<size_t>(r)], columns);
@@ -23,7 +24,6 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
     _canEmpty.assign(_lines.size(), 0);
     _canFill.assign(_lines.size(), 0);
-    _lineQueued.assign(_lines.size(), 0);
     _value.assign(cells, -1);
     _level.assign(cells, 0);
     _trailAt.assign(cells, 0);
@@ -48,8 +48,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
     for (size_t line = 0; line < _lines.size(); ++line) {
         _canEmpty[line] = _lines[line].allCells();
         _canFill[line] = _lines[line].allCells();
-        _lineQueued[line] = 1;
-        _lineQueue.push_back(static_cast<int>(line));
+        _lineQueue.push(static_cast<int>(line));
     }
     for (size_t cell = 0; cell < start.size(); ++cell) {
         if (start[cell] >= 0) {
@@ -175,19 +174,11 @@ void ConflictSearch::backtrack(int level) {
 }
 
 void ConflictSearch::enqueueLines(int cell, int except) {
-    for (const int line : {lineOf(cell, false), lineOf(cell, true)}) {
-        if (line != except && !_lineQueued[static_cast<size_t>(line)]) {
-            _lineQueued[static_cast<size_t>(line)] = 1;
-            _lineQueue.push_back(line);
+    for (const int line : {_grid.lineOf(cell, false), _grid.lineOf(cell, true)}) {
+        if (line != except) {
+            _lineQueue.push(line);
         }
     }
-}
-
-void ConflictSearch::clearLines() {
-    for (int line : _lineQueue) {
-        _lineQueued[static_cast<size_t>(line)] = 0;
-    }
-    _lineQueue.clear();
 }
 
 bool ConflictSearch::propagate() {
@@ -199,17 +190,16 @@ bool ConflictSearch::propagate() {
             enqueueLines(cell, _reason[at] == Reason::Line ? _source[at] : -1);
             if (!propagateClauses(literal(cell, 1 - _value[at]))) {
                 _clauseHead = _trail.size();
-                clearLines();
+                _lineQueue.clear();
                 return false;
             }
         }
         if (head == _lineQueue.size()) {
-            clearLines();
+            _lineQueue.clear();
             return true;
         }
-        const int line = _lineQueue[head++];
+        const int line = _lineQueue.take(head++);
         const size_t l = static_cast<size_t>(line);
-        _lineQueued[l] = 0;
         ++_lineSolves;
         const std::uint64_t canEmpty = _canEmpty[l];
         const std::uint64_t canFill = _canFill[l];
@@ -219,14 +209,14 @@ bool ConflictSearch::propagate() {
             _conflictClause = NO_CONFLICT;
             _conflictLine = NO_CONFLICT;
             _clauseHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
         if (!solveLine(line, narrowedEmpty, narrowedFill)) {
             _conflictClause = NO_CONFLICT;
             _conflictLine = line;
             _clauseHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
         std::uint64_t changed = (canEmpty ^ narrowedEmpty) | (canFill ^ narrowedFill);
@@ -234,8 +224,8 @@ bool ConflictSearch::propagate() {
         while (changed) {
             const int index = __builtin_ctzll(changed);
             changed &= changed - 1;
-            assign(cellOf(line, index), static_cast<int>(((narrowedEmpty >> index) & 1) == 0), Reason::Line,
-                   line, time);
+            assign(_grid.cellOf(line, index), static_cast<int>(((narrowedEmpty >> index) & 1) == 0),
+                   Reason::Line, line, time);
         }
     }
 }
@@ -286,7 +276,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     std::uint64_t knownBits = ~(canEmpty & canFill) & solver.allCells();
     for (std::uint64_t decided = knownBits; decided; decided &= decided - 1) {
         const int index = __builtin_ctzll(decided);
-        if (_trailAt[static_cast<size_t>(cellOf(line, index))] >= time) {
+        if (_trailAt[static_cast<size_t>(_grid.cellOf(line, index))] >= time) {
             const std::uint64_t bit = std::uint64_t(1) << index;
             canEmpty |= bit;
             canFill |= bit;
@@ -294,7 +284,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         }
     }
     if (cell >= 0) {
-        const std::uint64_t bit = std::uint64_t(1) << indexIn(line, cell);
+        const std::uint64_t bit = std::uint64_t(1) << _grid.indexIn(line, cell);
         if (_value[static_cast<size_t>(cell)]) {
             canFill &= ~bit;
         } else {
@@ -303,7 +293,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     }
     // The same line state asks for the same cells again and again: short lines keep their answers.
     ExplainEntry* entry = nullptr;
-    const int target = cell >= 0 ? indexIn(line, cell) : MAX_TARGET;
+    const int target = cell >= 0 ? _grid.indexIn(line, cell) : MAX_TARGET;
     if (length <= CACHED_LENGTH) {
         const std::uint64_t state = canEmpty | (canFill << 32);
         const std::uint32_t tag =
@@ -311,7 +301,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         entry = &_explained[cacheSlot(state, tag)];
         if (entry->tag == tag && entry->state == state) {
             for (std::uint64_t kept = entry->kept; kept; kept &= kept - 1) {
-                out.push_back(cellOf(line, __builtin_ctzll(kept)));
+                out.push_back(_grid.cellOf(line, __builtin_ctzll(kept)));
             }
             return;
         }
@@ -326,7 +316,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     int knownCount = 0;
     for (; knownBits; knownBits &= knownBits - 1) {
         const int index = __builtin_ctzll(knownBits);
-        const size_t at = static_cast<size_t>(cellOf(line, index));
+        const size_t at = static_cast<size_t>(_grid.cellOf(line, index));
         if (_level[at] == 0) {
             continue;
         }
@@ -346,7 +336,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
             canEmpty |= bit;
             canFill |= bit;
         } else {
-            out.push_back(cellOf(line, index));
+            out.push_back(_grid.cellOf(line, index));
             if (entry) {
                 entry->kept |= static_cast<std::uint32_t>(bit);
             }

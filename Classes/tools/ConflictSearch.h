@@ -9,6 +9,7 @@
 #include "tools/BinaryLine.h"
 #include "tools/CellActivity.h"
 #include "tools/ClauseDatabase.h"
+#include "tools/GridLines.h"
 
 // Line logic runs on words (BinaryLine); every cell a line decides keeps that line as its reason. A
 // contradiction is traced back through the reasons to a clause over earlier choices that no solution
@@ -71,7 +72,6 @@ private:
     bool solveLine(int line, std::uint64_t& canEmpty, std::uint64_t& canFill);
     static size_t cacheSlot(std::uint64_t state, std::uint32_t tag);
     void enqueueLines(int cell, int except);
-    void clearLines();
 
     // The cells (other than `cell`) whose values the reason of `cell` needs; or, for cell -1, those a
     // contradicting line needs.
@@ -82,14 +82,9 @@ private:
     void reduceClauses();
     bool outOfTime();
 
-    int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
-    int cellOf(int line, int index) const {
-        return line < _rows ? line * _columns + index : index * _columns + (line - _rows);
-    }
-    int indexIn(int line, int cell) const { return line < _rows ? cell % _columns : cell / _columns; }
-
     const int _rows;
     const int _columns;
+    const GridLines _grid;
     std::vector<BinaryLine> _lines;
     // Per line: the cells that may be empty and those that may be painted.
     std::vector<std::uint64_t> _canEmpty;
@@ -112,8 +107,7 @@ private:
     };
     std::vector<SolveEntry> _solved;
     std::vector<ExplainEntry> _explained;
-    std::vector<int> _lineQueue;
-    std::vector<char> _lineQueued;
+    LineQueue _lineQueue;
 
     std::vector<signed char> _value;
     std::vector<int> _level;
