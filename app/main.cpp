@@ -4,7 +4,9 @@
 
 #include "GameElements/ColourSymbols.h"
 #include "GameScriptCommands.h"
+#include "services/BuildSettings.h"
 #include "shell/SignalHandling.h"
+#include "storage/SaveProblems.h"
 #include "tools/import/PuzzleFile.h"
 
 #include "engine/base/Log.h"
@@ -27,6 +29,7 @@ const std::vector<engine::OptionSpec> kGameOptions = {
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
     {"--colour-symbols", false, "", "", "show the colour symbols for this run, whatever the setting says"},
+    {"--version", false, "", "", "print the version and exit"},
     {"--verbose", false, "-v", "", "print the whole log on the standard output (as TAVLIN_VERBOSE does)"},
 };
 
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavlin: %s\nTry 'tavlin --help'.\n", error.c_str());
         return engine::SDLPlatform::kExitUsage;
     }
+    if (arguments.has("--version")) {
+        std::printf("tavlin %s\n", BuildSettings::version);
+        return engine::SDLPlatform::kExitOk;
+    }
     if (options.help) {
         std::printf("%s", engine::LaunchOptions::usage("tavlin", kGameOptions).c_str());
         return engine::SDLPlatform::kExitOk;
@@ -103,6 +110,9 @@ int main(int argc, char** argv) {
         code = platform.run(app);
     }
     SignalHandling::finishPendingWork();
+    const SaveProblems::State saves = SaveProblems::state();
+    if (saves.failures > 1)
+        std::fprintf(stderr, "tavlin: %d saves failed in this run\n", saves.failures);
     if (code == engine::SDLPlatform::kExitOk && app.getExitCode() != 0)
         code = app.getExitCode();
     return code;

@@ -3,11 +3,15 @@
 
 #include "model/Utility.h"
 #include "services/SoundManager.h"
+#include "themes/ColorTheme.h"
 
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/LayerColor.h"
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -66,6 +70,39 @@ void ListViewController::layoutView() {
     const Size size = getView()->getContentSize();
     const float barBottom = _titleBar->getPositionY() - _titleBar->getContentSize().height;
     _list->setContentSize(Size(size.width, barBottom - 2.0f * kListMargin));
+    if (_backdrop != nullptr)
+        _backdrop->setContentSize(Size(size.width, std::max(0.0f, barBottom)));
+}
+
+void ListViewController::setReadingBackdrop(bool on) {
+    getView();
+    if (!on) {
+        if (_backdrop != nullptr)
+            _backdrop->removeFromParent();
+        _backdrop = nullptr;
+        _dayNight.stop();
+        return;
+    }
+    if (_backdrop != nullptr)
+        return;
+    _backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    if (_backdrop == nullptr)
+        return;
+    _backdrop->setAnchorPoint(Vec2::ZERO);
+    _backdrop->setPosition(Vec2::ZERO);
+    getView()->addChild(_backdrop, _list->getLocalZOrder() - 1);
+    _dayNight.listen([this] { styleBackdrop(); });
+    styleBackdrop();
+    layoutView();
+}
+
+void ListViewController::styleBackdrop() {
+    if (_backdrop == nullptr || _theme == nullptr)
+        return;
+    const engine::Color4B light = _theme->getBackgroundGradientEnd();
+    _backdrop->setColor(engine::Color3B(light));
+    _backdrop->setOpacity(_theme->nightMode ? 0 : kBackdropOpacity);
+    _backdrop->setVisible(!_theme->nightMode);
 }
 
 void ListViewController::resizeItems(const Size& size) {

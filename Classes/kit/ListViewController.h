@@ -2,11 +2,15 @@
 // select a cell.
 #pragma once
 
+#include "kit/DayNightObserver.h"
 #include "kit/ListViewInsets.h"
 #include "kit/TitleViewController.h"
 
+#include <cstdint>
+
 namespace engine {
 class EventListenerTouchOneByOne;
+class LayerColor;
 class Touch;
 } // namespace engine
 
@@ -38,6 +42,13 @@ public:
     std::vector<FocusItem> focusItems() override;
     // Scrolls the list the least that shows all of `node` (a cell or a part of one).
     void revealInList(engine::Node* node);
+    // For screens whose text stands on the background itself (settings, licences): by day a backdrop of
+    // the theme's light background colour, nearly opaque, lies under the list, so the text keeps its
+    // contrast where the background's gradient darkens towards the bottom. At night the background is
+    // one flat colour and the backdrop is not shown. It follows the night-mode switch.
+    void setReadingBackdrop(bool on);
+    engine::LayerColor* getReadingBackdrop() const { return _backdrop; }
+    static constexpr std::uint8_t kBackdropOpacity = 235;
 
     ListViewInsets* getList() const { return _list; }
     engine::EventListenerTouchOneByOne* getTouchListener() const { return _touchListener.get(); }
@@ -57,5 +68,9 @@ private:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
 
+    void styleBackdrop();
+
     engine::RefPtr<engine::EventListenerTouchOneByOne> _touchListener;
+    engine::LayerColor* _backdrop = nullptr;
+    DayNightObserver _dayNight;
 };

@@ -173,7 +173,8 @@ void PuzzleListViewController::showPuzzles(const std::vector<LevelParameters>& p
 void PuzzleListViewController::checkReward(const PuzzlePack& pack, bool found) {
     if (!found)
         return;
-    if (_pack.identifier != -1 && !_pack.isCompleted() && pack.isCompleted()) {
+    // Opened puzzles and screening packs give nothing: a file opened again would complete its pack again.
+    if (pack.isShipped() && _pack.identifier != -1 && !_pack.isCompleted() && pack.isCompleted()) {
         engine::RefPtr<PuzzleListViewController> self(this);
         Threading::getInstance()->dispatchAfter(kRewardDelaySeconds, [self] { self->showRewardDialog(); });
     }

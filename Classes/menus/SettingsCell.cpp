@@ -43,6 +43,14 @@ void SettingsCell::switchChangedValue(SwitchToggle* toggle) {
         delegate->cellSwitchChangedValue(this, toggle);
 }
 
+void SettingsCell::setIcon(const std::string& frameName) {
+    if (_icon == nullptr || frameName == _item.image)
+        return;
+    _item.image = frameName;
+    _icon->setSpriteFrame(frameName);
+    setContentSize(getContentSize());
+}
+
 void SettingsCell::setContentSize(const Size& size) {
     engine::Widget::setContentSize(size);
     if (_titleLabel == nullptr)

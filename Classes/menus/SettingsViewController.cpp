@@ -27,6 +27,7 @@ bool SettingsViewController::initWith(ColorTheme* theme) {
 void SettingsViewController::viewDidLoad() {
     ListViewController::viewDidLoad();
     _list->setBounceEnabled(false);
+    setReadingBackdrop(true);
     refreshData();
 }
 
@@ -48,8 +49,10 @@ void SettingsViewController::refreshData() {
     const bool soundOn = !settings->getBoolForKey(UserDefaultsSoundKey);
     const bool musicOn = !settings->getBoolForKey(UserDefaultsMusicKey);
     const SettingsItem rows[] = {
-        {"Sound", _theme->getSettingsSoundFile(), true, soundOn},
-        {"Music", _theme->getSettingsMusicFile(), true, musicOn},
+        {"Sound", soundOn ? _theme->getSettingsSoundFile() : _theme->getSettingsSoundOffFile(), true,
+         soundOn},
+        {"Music", musicOn ? _theme->getSettingsMusicFile() : _theme->getSettingsMusicOffFile(), true,
+         musicOn},
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
@@ -105,16 +108,22 @@ void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchTo
     if (cell == nullptr)
         return;
     const std::string& title = cell->getItem().title;
-    if (title == "Sound")
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (title == "Sound") {
         onSound();
-    else if (title == "Music")
+        cell->setIcon(settings->getBoolForKey(UserDefaultsSoundKey) ? _theme->getSettingsSoundOffFile()
+                                                                    : _theme->getSettingsSoundFile());
+    } else if (title == "Music") {
         onMusic();
-    else if (title == "Check mistakes")
+        cell->setIcon(settings->getBoolForKey(UserDefaultsMusicKey) ? _theme->getSettingsMusicOffFile()
+                                                                    : _theme->getSettingsMusicFile());
+    } else if (title == "Check mistakes") {
         flipSetting(PlayAids::CheckMistakesKey);
-    else if (title == "Redo button")
+    } else if (title == "Redo button") {
         flipSetting(PlayAids::RedoButtonKey);
-    else if (title == kColourSymbolsTitle)
+    } else if (title == kColourSymbolsTitle) {
         flipSetting(ColourSymbols::kSettingKey);
+    }
 }
 
 void SettingsViewController::flipSetting(const char* key) {

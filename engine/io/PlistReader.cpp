@@ -1,6 +1,8 @@
 // The single-pass XML property list reader.
 #include "engine/io/PlistReader.h"
 
+#include "engine/io/XmlText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -236,6 +238,7 @@ bool PlistReader::read(const char* text, std::size_t size, Value& out, std::stri
     _why.clear();
     _where = nullptr;
     _xmlFault = false;
+    _textRepaired = false;
     bool ok = readDocument(first, &out);
     // A plist fault found first stands only when the XML as a whole is well-formed.
     if (!ok && !_xmlFault)
@@ -377,7 +380,10 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
     if (name.is("string")) {
         if (!readLeafText(name, empty))
             return false;
-        out = Value(std::string(_text.begin, _text.end));
+        std::string text;
+        if (!takeText(tag, "<string>", text, _maxStringBytes))
+            return false;
+        out = Value(std::move(text));
         return true;
     }
     if (name.is("real")) {
@@ -478,7 +484,9 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
                                           "> where a <key> was expected in <dict>");
         if (!readLeafText(name, keyEmpty))
             return false;
-        std::string key(_text.begin, _text.end);
+        std::string key;
+        if (!takeText(keyTag, "<key>", key, static_cast<std::size_t>(-1)))
+            return false;
         item = nextChild(dictText, nullptr);
         if (item == Item::EndTag)
             return plistError(keyTag, "key \"" + key + "\" has no value");
@@ -548,6 +556,31 @@ bool PlistReader::readPlainInteger(std::int64_t& out) {
     out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     _p = s + 10;
     return true;
+}
+
+// The text of the leaf just read, when it is valid UTF-8 of characters XML 1.0 allows; repaired
+// (xmltext::repaired) when the reader repairs text, a fault otherwise.
+bool PlistReader::takeText(const char* tag, const char* element, std::string& out, std::size_t maxBytes) {
+    std::size_t size = _text.size();
+    if (size > maxBytes) {
+        size = maxBytes;
+        while (size > 0 && (static_cast<unsigned char>(_text.begin[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    std::string what;
+    const std::size_t fault = xmltext::firstFault(_text.begin, size, what);
+    if (fault == std::string::npos) {
+        out.assign(_text.begin, size);
+        return true;
+    }
+    if (_repairText) {
+        bool changed = false;
+        out = xmltext::repaired(_text.begin, size, changed);
+        _textRepaired = true;
+        return true;
+    }
+    return plistError(tag,
+                      std::string(element) + " holds " + what + " at its byte " + std::to_string(fault + 1));
 }
 
 // A scalar's content through its end tag into `_text` and `_firstEnd`.
@@ -949,8 +982,8 @@ const char* PlistReader::appendReference(const char* at, const char* end) {
                 break;
             code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
         }
-        if (s < end && *s == ';' && s > digits && code != 0 && code <= 0x10FFFF &&
-            (code < 0xD800 || code > 0xDFFF)) {
+        // A reference to U+0000 is resolved too, so that the check of the text refuses it.
+        if (s < end && *s == ';' && s > digits && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
             appendUtf8(_scratch, code);
             return s + 1;
         }

@@ -214,10 +214,11 @@ TEST_F(MenuFocusTest, EnterOpensWhatTheFocusIsOnAndAScreenThatComesBackKeepsItsF
     pressAndSettle(KeyCode::ESCAPE);
     ASSERT_NE(dynamic_cast<PackListViewController*>(top()), nullptr);
     EXPECT_EQ(focused(), "pack 2");
-    // A locked pack blinks and the screen stays, as for a tap.
+    // A locked pack says what opens it, as for a tap; the dialog's button closes it and the list stays.
     press(kDown);
     pressAndSettle(KeyCode::SPACE);
     EXPECT_NE(dynamic_cast<PackListViewController*>(top()), nullptr);
+    pressAndSettle(KeyCode::ENTER);
     EXPECT_EQ(focused(), "pack 3");
     // Back by its button goes home, where the focus is still on Play.
     press(kTab);

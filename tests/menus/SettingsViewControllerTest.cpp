@@ -14,6 +14,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
 #include <fstream>
@@ -102,6 +103,40 @@ TEST_F(SettingsTest, TheSoundSwitchStoresItsStateAndSilencesTheEffectsAtOnce) {
     tap(at.x, at.y);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsSoundKey));
     EXPECT_FALSE(SoundManager::isEffectsMuted());
+}
+
+TEST_F(SettingsTest, TheSoundAndMusicIconsAreCrossedWhileOffAndFollowTheSwitches) {
+    engine::UserDefault::getInstance()->setBoolForKey(UserDefaultsMusicKey, true);
+    SettingsViewController* settings = pushedSettings();
+    SettingsCell* sound = rowTitled(settings, "Sound");
+    SettingsCell* music = rowTitled(settings, "Music");
+    EXPECT_EQ(sound->getItem().image, theme()->getSettingsSoundFile());
+    EXPECT_EQ(music->getItem().image, theme()->getSettingsMusicOffFile());
+    const float height = sound->getIcon()->getBoundingBox().size.height;
+    engine::Vec2 at = worldCentre(sound->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_EQ(sound->getItem().image, theme()->getSettingsSoundOffFile());
+    EXPECT_FLOAT_EQ(sound->getIcon()->getBoundingBox().size.height, height);
+    at = worldCentre(music->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_EQ(music->getItem().image, theme()->getSettingsMusicFile());
+}
+
+TEST_F(SettingsTest, ByDayABackdropUnderTheListKeepsTheTextOffTheDarkGradientAndAtNightNone) {
+    SettingsViewController* settings = pushedSettings();
+    engine::LayerColor* backdrop = settings->getReadingBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->getColor(), engine::Color3B(theme()->getBackgroundGradientEnd()));
+    EXPECT_EQ(backdrop->getOpacity(), ListViewController::kBackdropOpacity);
+    // From the bottom to the title bar, under every row.
+    EXPECT_FLOAT_EQ(backdrop->getPositionY(), 0);
+    EXPECT_GE(backdrop->getContentSize().height,
+              settings->getList()->getPositionY() + settings->getList()->getContentSize().height);
+    theme()->switchToNightMode(true);
+    EXPECT_FALSE(settings->getReadingBackdrop()->isVisible());
+    theme()->switchToNightMode(false);
+    EXPECT_TRUE(settings->getReadingBackdrop()->isVisible());
 }
 
 TEST_F(SettingsTest, TheMusicSwitchStopsAndRestartsTheMusic) {

@@ -86,7 +86,9 @@ TEST_F(DatasourceTest, LoadedCacheAnswersBeforeReturningWithoutTheDisk) {
 
 TEST_F(DatasourceTest, EmptyLoadLeavesTheCacheEmptySoTheNextCallLoadsAgain) {
     FileLevelDatasource fresh;
-    std::filesystem::remove(dataPath("LevelPacks.plist"));
+    // Without an index and without pack files to rebuild one from, nothing is installed.
+    for (const char* name : {"LevelPacks.plist", "pack_1.plist", "pack_2.plist", "pack_5.plist"})
+        std::filesystem::remove(dataPath(name));
     EXPECT_TRUE(load(fresh).empty());
     FileReader::savePack(makePack(9, 1));
     EXPECT_EQ(identifiers(load(fresh)), (std::vector<int>{9}));

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -153,6 +154,18 @@ bool SDLPlatform::openWindow() {
         return false;
     }
     _sdlStarted = true;
+    // Without a display SDL falls back to a driver that draws nowhere: a window there would run unseen
+    // for ever. Asked for by name (SDL_VIDEODRIVER), it is what the caller wants.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!_options.headless && drawsNowhere && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr,
+                     "no display to open the window on (SDL found only its \"%s\" video driver); "
+                     "--headless runs without one\n",
+                     driver);
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, _surface.redBits);
@@ -410,10 +423,27 @@ void SDLPlatform::mouseMoved(const Vec2& view) {
 }
 
 void SDLPlatform::setFullscreen(bool fullscreen) {
-    if (!_window || _options.headless)
+    if (!_window || _options.headless || fullscreen == isFullscreen())
         return;
-    SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    updateViewMetrics();
+    if (fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(_window, &_windowedWide, &_windowedHigh);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &display) == 0 && display.w > 0 &&
+            display.h > 0) {
+            SDL_SetWindowPosition(_window, display.x, display.y);
+            SDL_SetWindowSize(_window, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            log("SDL: cannot go fullscreen: %s", SDL_GetError());
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, 0) != 0)
+        log("SDL: cannot leave fullscreen: %s", SDL_GetError());
+    if (_windowedWide > 0 && _windowedHigh > 0) {
+        SDL_SetWindowSize(_window, _windowedWide, _windowedHigh);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+    }
 }
 
 bool SDLPlatform::isFullscreen() const {

@@ -82,6 +82,9 @@ public:
     const LaunchOptions& getOptions() const { return _options; }
     SDLRenderer* getRenderer() const { return _renderer.get(); }
     bool isHeadless() const { return _options.headless; }
+    // Desktop fullscreen on the window's display, and back to the window's own place and size. The
+    // window is sized to the display itself first and given its size back afterwards, since on a display
+    // without a window manager nothing else does; the size events that follow lay the game out again.
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
 
@@ -127,6 +130,8 @@ private:
     bool _scriptFailed = false;
     bool _launched = false;
     bool _sdlStarted = false;
+    // Where the window stood and how large it was before it went fullscreen (zero size: never).
+    int _windowedX = 0, _windowedY = 0, _windowedWide = 0, _windowedHigh = 0;
 };
 
 } // namespace engine
