@@ -199,7 +199,7 @@ TEST_F(GameCreatorTest, TheDialogAsksTitleCreatorAndPackThenSavesAndLeaves) {
     chooseInCreator(1);
     tapCell(2, 2);
     press(creator->getGenerateButton());
-    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic)");
+    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic), grade 1 (line logic)");
     ASSERT_NE(creator->getDialog(), nullptr);
     EXPECT_EQ(creator->getDialog()->getCaption()->getString(), "Title");
     EXPECT_FALSE(level->isListening()) << "the board rests while the dialog is open";
