@@ -6,9 +6,11 @@
 #include "engine/base/ArgumentParser.h"
 #include "engine/io/FileIO.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -19,6 +21,7 @@ const std::vector<engine::OptionSpec> kOptions = {
     {"--grade", true, "", "MIN-MAX", "edits: the grades wanted (HumanGrade, 1 to 5), as 1-4 or 3"},
     {"--edits", true, "", "N", "edits: the most cells to change (default 3)"},
     {"--write", false, "", "", "edits: write the edited picture back into FILE"},
+    {"--seed", true, "", "N", "blind: the shuffle's seed (default 1)"},
     {"--help", false, "-h", "", "print this help"},
 };
 
@@ -27,12 +30,14 @@ int usage(FILE* out) {
         out,
         "Usage: tavlin-puzzlesheet sheet OUT.png SOURCES\n"
         "       tavlin-puzzlesheet table SOURCES [--readme FILE | --check FILE]\n"
-        "       tavlin-puzzlesheet edits FILE --grade MIN-MAX [--edits N] [--write]\n\n"
+        "       tavlin-puzzlesheet edits FILE --grade MIN-MAX [--edits N] [--write]\n"
+        "       tavlin-puzzlesheet blind OUT_DIR SOURCES [--seed N]\n\n"
         "sheet draws every solution of the packs in SOURCES (assets/puzzles) with its name, pack and\n"
         "size (rows x columns). table solves every puzzle and prints the Markdown table of the packs:\n"
         "sizes, colours, how many puzzles need each human grade and the grade the pack allows. edits\n"
         "looks for a few one-cell changes of the puzzle in FILE that keep it unique and bring its grade\n"
-        "into MIN-MAX.\n\n%s",
+        "into MIN-MAX. blind draws one sheet per pack, blind-<pack>.png, its pictures shuffled and\n"
+        "numbered without names, for a viewer to name; OUT_DIR/blind-key.txt gives the answers.\n\n%s",
         engine::ArgumentParser::describe(kOptions).c_str());
     return out == stdout ? 0 : 2;
 }
@@ -122,6 +127,35 @@ int editsCommand(const std::string& path, const engine::ArgumentParser& argument
     return 0;
 }
 
+// One sheet per pack with its pictures shuffled and named only by a number, and the key to them.
+int blindCommand(const std::string& folder, const std::vector<PuzzlePack>& packs, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string key;
+    for (const PuzzlePack& pack : packs) {
+        PuzzlePack shuffled = pack;
+        shuffled.name = "shuffled";
+        std::shuffle(shuffled.puzzles.begin(), shuffled.puzzles.end(), random);
+        for (size_t i = 0; i < shuffled.puzzles.size(); ++i) {
+            key += std::to_string(pack.identifier) + "." + std::to_string(i + 1) + " " +
+                   shuffled.puzzles[i].name + "\n";
+            shuffled.puzzles[i].name = std::to_string(i + 1);
+        }
+        const std::string path = folder + "/blind-" + std::to_string(pack.identifier) + ".png";
+        std::string error;
+        if (!SolutionSheet(900).render({shuffled}).savePng(path, error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    const std::string keyPath = folder + "/blind-key.txt";
+    if (!engine::writeFileAtomically(keyPath, key.data(), key.size())) {
+        std::fprintf(stderr, "%s: cannot be written\n", keyPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +216,16 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", target.c_str());
         return 0;
+    }
+    if (operands.size() == 3 && operands[0] == "blind") {
+        PackBuilder builder;
+        if (!builder.loadFolder(operands[2])) {
+            return fail(builder);
+        }
+        const unsigned seed = arguments.has("--seed")
+                                  ? static_cast<unsigned>(std::atoi(arguments.value("--seed").c_str()))
+                                  : 1u;
+        return blindCommand(operands[1], builder.packs(), seed);
     }
     if (operands.size() == 2 && operands[0] == "edits") {
         return editsCommand(operands[1], arguments);
