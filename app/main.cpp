@@ -4,10 +4,13 @@
 
 #include "GameScriptCommands.h"
 #include "shell/SignalHandling.h"
+#include "tools/import/PuzzleFile.h"
 
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SDLPlatform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,10 +21,11 @@ namespace {
 const std::vector<engine::OptionSpec> kGameOptions = {
     {"--puzzle", true, "", "ID", "open the installed puzzle with this identifier"},
     {"--open", true, "", "FILE",
-     "play a puzzle file (.xml, .non, .g, .json); it is kept in the \"Opened puzzles\" pack"},
+     "play a puzzle file (" + PuzzleFile::playableExtensions() + "); it is kept in the \"Opened puzzles\" pack"},
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},
+    {"--verbose", false, "-v", "", "print the whole log on the standard output (as TAVLIN_VERBOSE does)"},
 };
 
 // The options that choose what the run opens; at most one may be given.
@@ -69,6 +73,11 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::LaunchOptions::usage("tavlin", kGameOptions).c_str());
         return engine::SDLPlatform::kExitOk;
     }
+    // The log goes to the data folder's log file once the folder is taken; the console gets warnings and
+    // errors, and everything with --verbose.
+    const char* verboseFromEnvironment = std::getenv("TAVLIN_VERBOSE");
+    const bool verbose = arguments.has("--verbose") || (verboseFromEnvironment && *verboseFromEnvironment);
+    engine::setLogConsole(verbose ? stdout : nullptr, stderr);
     // Scripts may tap board cells and stroke along lines by their rows and columns.
     GameScriptCommands::registerCommands();
     TavlinApplication app;

@@ -2,6 +2,7 @@
 #include "GameElements/ColorPicker.h"
 
 #include "GameElements/ColorPickerButton.h"
+#include "model/CellValue.h"
 #include "model/Defaults.h"
 #include "shell/SoundManager.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 constexpr float kItemsMargin = 10.0f;
-constexpr int kCrossValue = 1;
-constexpr int kEmptyValue = 0;
 } // namespace
 
 ColorPicker* ColorPicker::create() {
@@ -56,10 +55,10 @@ void ColorPicker::setupButtons() {
         button->setTag(key);
         button->setColor(color);
     }
-    if (ColorPickerButton* empty = findButtonWithTag(kEmptyValue))
+    if (ColorPickerButton* empty = findButtonWithTag(CellValue::Empty))
         removeButton(empty);
 
-    if (ColorPickerButton* cross = findButtonWithTag(kCrossValue)) {
+    if (ColorPickerButton* cross = findButtonWithTag(CellValue::Cross)) {
         engine::RefPtr<ColorPickerButton> keep(cross);
         cross->setNormalBackground("x_normal.png");
         cross->setSelectedBackground("x_pressed.png");
@@ -76,7 +75,7 @@ void ColorPicker::setupButtons() {
         button->setStateSelected(false);
 
     auto first = std::find_if(_buttons.begin(), _buttons.end(),
-                              [](ColorPickerButton* b) { return b->getTag() != kCrossValue; });
+                              [](ColorPickerButton* b) { return b->getTag() != CellValue::Cross; });
     if (first == _buttons.end())
         return;
     _selectedColorTag = (*first)->getTag();
@@ -138,7 +137,7 @@ ColorPickerButton* ColorPicker::findButtonWithTag(int tag) const {
 }
 
 int ColorPicker::buttonIndexForValue(int value) const {
-    if (value == kCrossValue)
+    if (value == CellValue::Cross)
         return -1;
     auto it = std::find_if(_buttons.begin(), _buttons.end(),
                            [value](ColorPickerButton* b) { return b->getTag() == value; });

@@ -5,6 +5,7 @@
 #include "kit/SpriteUtility.h"
 #include "themes/ColorTheme.h"
 
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -21,15 +22,25 @@ bool GameBottomBar::initWith(ColorTheme* theme) {
     _theme = theme;
 
     _undoButton = engine::Button::create("undo_normal.png", "undo_pressed.png");
+    _redoButton = engine::Button::create("undo_normal.png", "undo_pressed.png");
     _hintButton = engine::Button::create("hint_normal.png", "hint_active.png");
     _colorPicker = ColorPicker::create();
-    if (_undoButton == nullptr || _hintButton == nullptr || _colorPicker == nullptr)
+    if (_undoButton == nullptr || _redoButton == nullptr || _hintButton == nullptr || _colorPicker == nullptr)
         return false;
     _undoButton->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    _redoButton->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+    // The undo arrow turned around points forward.
+    for (engine::Scale9Sprite* picture : {_redoButton->getRendererNormal(), _redoButton->getRendererClicked(),
+                                          _redoButton->getRendererDisabled()})
+        if (picture != nullptr)
+            picture->setFlippedX(true);
+    _redoButton->setVisible(false);
     _hintButton->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     _colorPicker->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     _undoButton->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType event) { onUndoButton(sender, event); });
+    _redoButton->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType event) { onRedoButton(sender, event); });
     _hintButton->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType event) { onHintButton(sender, event); });
 
@@ -43,6 +54,7 @@ bool GameBottomBar::initWith(ColorTheme* theme) {
 
     addChild(_separator);
     addChild(_undoButton);
+    addChild(_redoButton);
     addChild(_hintButton);
     addChild(_colorPicker);
     applyTheme();
@@ -57,6 +69,11 @@ void GameBottomBar::applyTheme() {
 void GameBottomBar::onUndoButton(engine::Ref*, engine::Widget::TouchEventType event) {
     if (event == engine::Widget::TouchEventType::ENDED && delegate != nullptr)
         delegate->onUndoButton();
+}
+
+void GameBottomBar::onRedoButton(engine::Ref*, engine::Widget::TouchEventType event) {
+    if (event == engine::Widget::TouchEventType::ENDED && delegate != nullptr)
+        delegate->onRedoButton();
 }
 
 void GameBottomBar::onHintButton(engine::Ref*, engine::Widget::TouchEventType event) {
@@ -78,6 +95,11 @@ void GameBottomBar::setHideHintButton(bool hide) {
     setContentSize(_contentSize);
 }
 
+void GameBottomBar::setShowsRedoButton(bool shows) {
+    _showsRedoButton = shows;
+    setContentSize(_contentSize);
+}
+
 void GameBottomBar::setContentSize(const engine::Size& size) {
     engine::Node::setContentSize(size);
     if (_undoButton == nullptr)
@@ -85,7 +107,6 @@ void GameBottomBar::setContentSize(const engine::Size& size) {
     float w = size.width;
     float h = size.height;
     float side = (w - 50.0f) / 6.0f;
-    float m = _hideHintButton ? 1.0f : 2.0f;
 
     // The buttons keep their pictures' size and are scaled to the side, so the hint count scales with
     // its button.
@@ -93,17 +114,23 @@ void GameBottomBar::setContentSize(const engine::Size& size) {
     float scale = pictureWidth > 0.0f ? side / pictureWidth : 1.0f;
     if (pictureWidth <= 0.0f) {
         _undoButton->setContentSize(engine::Size(side, side));
+        _redoButton->setContentSize(engine::Size(side, side));
         _hintButton->setContentSize(engine::Size(side, side));
     }
-    _undoButton->setScale(scale);
-    _undoButton->setPosition(0.0f, h * 0.5f);
-    _hintButton->setScale(scale);
-    _hintButton->setPosition(side + 10.0f, h * 0.5f);
-    _hintButton->setVisible(!_hideHintButton);
+    int slots = 0;
+    for (engine::Button* button : {_undoButton, _redoButton, _hintButton}) {
+        const bool shown =
+            button == _undoButton || (button == _redoButton ? _showsRedoButton : !_hideHintButton);
+        button->setVisible(shown);
+        button->setScale(scale);
+        if (!shown)
+            continue;
+        button->setPosition(static_cast<float>(slots) * (side + 10.0f), h * 0.5f);
+        ++slots;
+    }
 
     // The picker takes the rest of the bar, so that its list never reaches past the bar's right edge.
-    float hintShown = _hideHintButton ? 0.0f : 1.0f;
-    const float pickerX = side * m + 10.0f * hintShown;
+    const float pickerX = static_cast<float>(slots) * side + 10.0f * static_cast<float>(slots - 1);
     _colorPicker->setContentSize(engine::Size(std::max(0.0f, w - pickerX), side));
     _colorPicker->setPosition(pickerX, h * 0.5f);
 

@@ -223,7 +223,7 @@ void GameScene::storeCurrentLevel() {
     if (_dataSource == nullptr || _isFinished)
         return;
     LevelParameters copy = _puzzle;
-    copy.progressData = _level->getGrid()->getDisplayedData();
+    copy.progressData = _level->getPlayerData();
     copy.progressTime = static_cast<double>(_seconds);
     _dataSource->saveOngoingLevel(copy, nullptr);
     _dataSource->saveLevel(copy, nullptr);
@@ -432,6 +432,7 @@ void GameScene::finishedLevel(Level*) {
 void GameScene::finishedGameOverAnimation(Level*) {
     if (_puzzle.packId != 1)
         AddManager::getInstance()->showInterstitial();
+    _victoryBar->showMistakes(Level::checksMistakes() ? _level->getBoard().getMistakeCount() : -1, _theme);
     _victoryBar->setVisible(true);
 }
 
@@ -457,7 +458,11 @@ void GameScene::onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event)
         }
         return;
     }
-    if (code == engine::KeyCode::Z && event && event->isCtrlDown() && !_isPaused && !_isFinished &&
-        _level->isListening())
+    // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
+    if (!event || !event->isCtrlDown() || _isPaused || _isFinished || !_level->isListening())
+        return;
+    if (code == engine::KeyCode::Y || (code == engine::KeyCode::Z && event->isShiftDown()))
+        _level->onRedoButton();
+    else if (code == engine::KeyCode::Z)
         _level->onUndoButton();
 }

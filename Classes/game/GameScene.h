@@ -32,7 +32,8 @@ enum class KeyCode;
 // counts whole seconds while the scene is on stage, not paused and not finished. Progress is saved as
 // the ongoing puzzle when the puzzle opens, at every pause (the app going to the background pauses) and
 // when the scene leaves the stage while still playing. Keys: Escape pauses, resumes from the pause menu,
-// cancels the restart dialog and leaves after a victory; Ctrl+Z undoes while playing.
+// cancels the restart dialog and leaves after a victory; Ctrl+Z undoes and Ctrl+Y or Ctrl+Shift+Z redo
+// while playing.
 class GameScene : public engine::Scene,
                   public GameTitleBarDelegate,
                   public PauseMenuDelegate,
@@ -83,7 +84,7 @@ public:
     // The choice made when the pack's list `puzzles` arrives after "next".
     virtual void chooseNextLevel(const std::vector<LevelParameters>& puzzles);
 
-    // Keys: Escape and Ctrl+Z (see the class comment).
+    // Keys: Escape, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z (see the class comment).
     void onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event);
 
     void setContentSize(const engine::Size& size) override;

@@ -1,5 +1,9 @@
-// VictoryButtonBar: the three option buttons, their thirds of the bar and the delegate calls.
+// VictoryButtonBar: the three option buttons, their thirds of the bar, the delegate calls and the
+// mistakes line.
 #include "game/VictoryButtonBar.h"
+
+#include "kit/SharpText.h"
+#include "themes/ColorTheme.h"
 
 VictoryButtonBar* VictoryButtonBar::create() {
     auto* bar = new VictoryButtonBar();
@@ -47,6 +51,25 @@ void VictoryButtonBar::onBack(engine::Ref* sender, engine::Widget::TouchEventTyp
         delegate->onBack(sender, type);
 }
 
+void VictoryButtonBar::showMistakes(int count, ColorTheme* theme) {
+    if (count < 0 || theme == nullptr) {
+        if (_mistakesText != nullptr)
+            _mistakesText->setVisible(false);
+        return;
+    }
+    if (_mistakesText == nullptr) {
+        _mistakesText = SharpText::create("", theme->getFontName(), 36);
+        if (_mistakesText == nullptr)
+            return;
+        _mistakesText->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        addChild(_mistakesText);
+        setContentSize(_contentSize);
+    }
+    _mistakesText->setTextColor(theme->getListTitleColor());
+    _mistakesText->setString("Mistakes: " + std::to_string(count));
+    _mistakesText->setVisible(true);
+}
+
 void VictoryButtonBar::setContentSize(const engine::Size& size) {
     engine::Node::setContentSize(size);
     if (_nextButton == nullptr)
@@ -55,4 +78,6 @@ void VictoryButtonBar::setContentSize(const engine::Size& size) {
     _backButton->setPosition(0.5f * third, size.height * 0.5f);
     _restartButton->setPosition(1.5f * third, size.height * 0.5f);
     _nextButton->setPosition(2.5f * third, size.height * 0.5f);
+    if (_mistakesText != nullptr)
+        _mistakesText->setPosition(size.width * 0.5f, size.height);
 }

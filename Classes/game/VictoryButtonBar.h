@@ -1,4 +1,5 @@
-// VictoryButtonBar: the row of back, restart and next buttons shown after a victory.
+// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the mistakes
+// counted when mistakes are checked.
 #pragma once
 
 #include "kit/Buttons.h"
@@ -7,6 +8,9 @@
 #include "engine/ui/Widget.h"
 
 #include <string>
+
+class ColorTheme;
+class SharpText;
 
 // Told about the victory bar's buttons; each operation gets the button and every touch event it fires,
 // and does nothing by default.
@@ -19,7 +23,8 @@ public:
 };
 
 // Three circular leaf buttons centred in thirds of the bar's width, back, restart and next from left to
-// right, at half its height. It acts on nothing itself: each button goes to the delegate.
+// right, at half its height. It acts on nothing itself: each button goes to the delegate. Above the
+// buttons it can show how many mistakes the player made.
 class VictoryButtonBar : public engine::Node {
 public:
     static VictoryButtonBar* create();
@@ -39,6 +44,11 @@ public:
     OptionButton* getRestartButton() const { return _restartButton; }
     OptionButton* getBackButton() const { return _backButton; }
 
+    // Shows "Mistakes: N" centred above the buttons in the theme's font and title colour; a count below
+    // 0 (mistakes not checked) hides it.
+    void showMistakes(int count, ColorTheme* theme);
+    SharpText* getMistakesText() const { return _mistakesText; }
+
     void setContentSize(const engine::Size& size) override;
 
 protected:
@@ -48,4 +58,5 @@ private:
     OptionButton* _nextButton = nullptr;
     OptionButton* _restartButton = nullptr;
     OptionButton* _backButton = nullptr;
+    SharpText* _mistakesText = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "gameplay/EventListenerLongPress.h"
 #include "gameplay/LevelDelegate.h"
 #include "gameplay/ListenerDispatcher.h"
+#include "gameplay/rules/PlayAids.h"
+#include "model/CellValue.h"
 #include "shell/EventLoggingManager.h"
 #include "shell/SoundManager.h"
 #include "storage/Threading.h"
@@ -28,7 +30,6 @@
 #include "engine/io/UserDefault.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 using namespace engine;
 
@@ -36,8 +37,6 @@ const char* const UserDefaultsHintCountKey = "UserDefaultsHintCountKey";
 
 namespace {
 
-constexpr int kEmptyValue = 0;
-constexpr int kCrossValue = 1;
 const char* const kTickSound = "tick.mp3";
 const char* const kDropSound = "drop.wav";
 const char* const kBlopSound = "blop.wav";
@@ -65,8 +64,17 @@ int Level::storedHintCount() {
     return UserDefault::getInstance()->getIntegerForKey(UserDefaultsHintCountKey, kDefaultHintCount);
 }
 
+bool Level::checksMistakes() {
+    return UserDefault::getInstance()->getBoolForKey(PlayAids::CheckMistakesKey, false);
+}
+
+bool Level::showsRedoButton() {
+    return UserDefault::getInstance()->getBoolForKey(PlayAids::RedoButtonKey, false);
+}
+
 bool Level::initWith(ColorTheme* colorTheme) {
     _theme = colorTheme;
+    _board.addObserver(this);
 
     _grid = InformativeGameGrid::createWith(_theme);
     _panZoomLayer = PanZoomLayer::create();
@@ -89,6 +97,7 @@ bool Level::initWith(ColorTheme* colorTheme) {
     _bottomBar->delegate = this;
     _bottomBar->getColorPicker()->delegate = this;
     _bottomBar->setHintCount(storedHintCount());
+    _bottomBar->setShowsRedoButton(showsRedoButton());
     addChild(_bottomBar);
 
     _selectionCounter = SelectionCounter::create();
@@ -120,11 +129,7 @@ void Level::loadLevel(const LevelParameters& p) {
     _cursorIndex = GridIndex::NOTFOUND;
     _hoverIndex = GridIndex::NOTFOUND;
     _cursor->setVisible(false);
-    _verticalLock = _horizontalLock = false;
-    _startIndex = _currentIndex = GridIndex::NOTFOUND;
     _selectionCounter->setVisible(false);
-
-    resetMap(p.data.rows, p.data.columns);
 
     if (_grid)
         _grid->removeFromParent();
@@ -133,16 +138,14 @@ void Level::loadLevel(const LevelParameters& p) {
     _panZoomLayer->addChild(_grid);
     _grid->setLevelParameters(p);
     _grid->setPosition(Vec2(_grid->getLargestRowWidth(), 0.0f));
+    _grid->setShowsMistakes(checksMistakes());
 
-    if (p.progressData.getSize() == p.data.getSize()) {
-        drawData(p.progressData);
-    } else {
+    if (!_board.load(p.data, p.progressData))
         engine::log("\nLevel: the progress of puzzle %d does not fit its %dx%d picture; starting empty",
                     p.puzzleIdentifier, p.data.rows, p.data.columns);
-        drawData(_playerData);
-    }
     _puzzle = p;
-    refreshAllColumnInfos();
+    if (delegate)
+        delegate->changedDataMap(_board.getCells());
 
     // The picker chooses the map's first colour and tells the level.
     getColorPicker()->setColorMap(p.colorMap);
@@ -153,8 +156,6 @@ void Level::loadLevel(const LevelParameters& p) {
     centrePanZoomLayer();
 
     startListening();
-    _undoManager.resetStacks();
-    storeUndo();
     _panZoomLayer->correctFinalPosition(0.0f);
 
     scheduleFirstUseCards();
@@ -203,7 +204,7 @@ void Level::centrePanZoomLayer() {
     const Size layer = _panZoomLayer->getContentSize();
     const float s = _panZoomLayer->getScale();
     _panZoomLayer->setPosition(Vec2(_contentSize.width * 0.5f - layer.width * 0.5f * s,
-                                   _contentSize.height * 0.5f - layer.height * 0.5f * s));
+                                    _contentSize.height * 0.5f - layer.height * 0.5f * s));
 }
 
 void Level::setContentSize(const Size& size) {
@@ -222,10 +223,9 @@ void Level::onEnter() {
     LayerColor::onEnter();
     centrePanZoomLayer();
     startListening();
-    _grid->drawData(_playerData);
-    refreshAllColumnInfos();
-    _undoManager.resetStacks();
-    storeUndo();
+    _grid->setShowsMistakes(checksMistakes());
+    _grid->showBoard(_board);
+    _board.resetHistory();
 }
 
 void Level::onExit() {
@@ -245,12 +245,13 @@ void Level::startListening() {
     _longPress = EventListenerLongPress::create();
     _longPress->setShouldBegin([this](Touch* touch, Event*) {
         return tileUnder(touch->getLocation()) &&
-               _grid->colorValueAtLocation(touch->getLocation()) > kEmptyValue && !_armedHint;
+               _board.valueAt(_grid->indexForLocation(touch->getLocation())) > CellValue::Empty &&
+               !_armedHint;
     });
     _longPress->setOnBegin([this](Touch* touch, Event*) {
         // The finger picked a colour: its stroke is not painted.
         isActive = false;
-        const int value = _grid->colorValueAtLocation(touch->getLocation());
+        const int value = _board.valueAt(_grid->indexForLocation(touch->getLocation()));
         getColorPicker()->setSelectedColorTag(value);
         setPaintValue(value);
         selectTilesInMotionSpan();
@@ -299,7 +300,7 @@ void Level::setPaintValue(int value) {
 }
 
 void Level::colorPickerSelectedColor(ColorPicker*, const Color3B&, int value) {
-    if (value == kCrossValue && !PostponedTutorial::hasShownXTutorial())
+    if (value == CellValue::Cross && !PostponedTutorial::hasShownXTutorial())
         PostponedTutorial::showXTutorial();
     setPaintValue(value);
     if (delegate)
@@ -337,42 +338,26 @@ void Level::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 }
 
 void Level::beginStroke(const GridIndex& index) {
-    _startIndex = _currentIndex = index;
-    if (_startIndex == GridIndex::NOTFOUND)
+    _board.beginStroke(index);
+    const Stroke& stroke = _board.getStroke();
+    if (!stroke.isUnderway())
         return;
-    _motionType =
-        _playerData[_startIndex.row][_startIndex.column] == kEmptyValue ? MotionType::Paint : MotionType::Erase;
     if (delegate)
-        delegate->gridTouchBegan(_startIndex, _motionType);
+        delegate->gridTouchBegan(stroke.getStart(), stroke.getMotion());
     selectTilesInMotionSpan();
 }
 
 void Level::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     const Vec2 location = firstLocation(touches);
-    if (_startIndex == GridIndex::NOTFOUND || !tileUnder(location))
+    if (!_board.getStroke().isUnderway() || !tileUnder(location))
         return;
     continueStroke(_grid->indexForLocation(location));
     _selectionCounter->setPosition(convertToNodeSpace(location) + kCounterOffset);
 }
 
 void Level::continueStroke(const GridIndex& index) {
-    if (_startIndex == GridIndex::NOTFOUND || index == GridIndex::NOTFOUND)
-        return;
-    if (index != _currentIndex) {
-        if (_verticalLock != _horizontalLock || index == _startIndex) {
-            // Once a direction exists it follows the larger distance from the start; a tie is vertical.
-            const int dr = std::abs(_startIndex.row - index.row);
-            const int dc = std::abs(_startIndex.column - index.column);
-            _verticalLock = dr >= dc;
-            _horizontalLock = dr < dc;
-        } else {
-            // A finger that leaves the start diagonally locks nothing until it enters the start's line.
-            _horizontalLock = index.row == _startIndex.row;
-            _verticalLock = index.column == _startIndex.column;
-        }
-        _currentIndex = index;
+    if (_board.continueStroke(index))
         selectTilesInMotionSpan();
-    }
 }
 
 void Level::finishStroke() {
@@ -388,10 +373,8 @@ void Level::finishStroke() {
 void Level::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
     finishStroke();
 
-    if (!touches.empty() && touches.front() && crossLineOfTappedBar(touches.front())) {
-        refreshAllColumnInfos();
+    if (!touches.empty() && touches.front() && crossLineOfTappedBar(touches.front()))
         storeUndo();
-    }
 
     touchCleanup();
     if (checkSolution())
@@ -401,23 +384,14 @@ void Level::onTouchesEnded(const std::vector<Touch*>& touches, Event*) {
 bool Level::crossLineOfTappedBar(const Touch* touch) {
     GridRowInfo* bar = _grid->gridInfoForLocation(touch->getLocation());
     // Only a tap on the bar counts: a stroke or a pan that merely ends over a bar crosses nothing.
-    if (!bar || !bar->isSolved() || _grid->gridInfoForLocation(touch->getStartLocation()) != bar)
+    if (!bar || _grid->gridInfoForLocation(touch->getStartLocation()) != bar)
         return false;
     const GridIndex line = _grid->gridInfoIndex(bar);
-    Matrix copy = _playerData;
-    if (line.row >= 0 && line.row < copy.rows) {
-        for (int c = 0; c < copy.columns; ++c)
-            if (copy[line.row][c] == kEmptyValue)
-                copy[line.row][c] = kCrossValue;
-    } else if (line.column >= 0 && line.column < copy.columns) {
-        for (int r = 0; r < copy.rows; ++r)
-            if (copy[r][line.column] == kEmptyValue)
-                copy[r][line.column] = kCrossValue;
-    }
-    if (copy == _playerData)
-        return false;
-    drawData(copy);
-    return true;
+    const bool changed =
+        line.row >= 0 ? _board.crossRestOfRow(line.row) : _board.crossRestOfColumn(line.column);
+    if (changed && delegate)
+        delegate->changedDataMap(_board.getCells());
+    return changed;
 }
 
 void Level::onTouchesCancelled(const std::vector<Touch*>&, Event*) {
@@ -426,10 +400,7 @@ void Level::onTouchesCancelled(const std::vector<Touch*>&, Event*) {
 }
 
 void Level::touchCleanup() {
-    _verticalLock = false;
-    _horizontalLock = false;
-    _startIndex = GridIndex::NOTFOUND;
-    _currentIndex = GridIndex::NOTFOUND;
+    _board.endStroke();
     _selectionCounter->setVisible(false);
     if (_armedHint) {
         appliedHint(this, nullptr);
@@ -468,7 +439,7 @@ void Level::onKeyPressed(KeyCode code, EventKeyboard* event) {
     case KeyCode::ENTER:
     case KeyCode::X:
         // One stroke at a time, by finger or by key.
-        if (_strokeKey != KeyCode::NONE || _startIndex != GridIndex::NOTFOUND)
+        if (_strokeKey != KeyCode::NONE || _board.getStroke().isUnderway())
             return;
         moveCursorTo(at);
         if (_armedHint && code != KeyCode::X) {
@@ -492,7 +463,7 @@ void Level::onKeyPressed(KeyCode code, EventKeyboard* event) {
         ColorPicker* picker = getColorPicker();
         std::vector<ColorPickerButton*> colours;
         for (ColorPickerButton* button : picker->getButtons())
-            if (button->getTag() != kCrossValue)
+            if (button->getTag() != CellValue::Cross)
                 colours.push_back(button);
         if (wanted >= colours.size())
             return;
@@ -517,7 +488,7 @@ void Level::onKeyReleased(KeyCode code, EventKeyboard*) {
 
 void Level::pointerMovedTo(const Vec2& worldPoint) {
     // A stroke under way shows its own line.
-    if (_startIndex != GridIndex::NOTFOUND || _strokeKey != KeyCode::NONE)
+    if (_board.getStroke().isUnderway() || _strokeKey != KeyCode::NONE)
         return;
     const GridIndex index = tileUnder(worldPoint) ? _grid->indexForLocation(worldPoint) : GridIndex::NOTFOUND;
     if (index == _hoverIndex)
@@ -533,7 +504,7 @@ void Level::startKeyStroke(KeyCode key) {
     _strokeKey = key;
     if (key == KeyCode::X) {
         _paintValueBeforeCross = _paintValue;
-        _paintValue = kCrossValue;
+        _paintValue = CellValue::Cross;
     }
     isActive = true;
     beginStroke(_cursorIndex);
@@ -587,32 +558,14 @@ void Level::placeCounterAtCursor() {
 void Level::selectTilesInMotionSpan() {
     const std::size_t before = _selectedTiles.size();
     deselectAllTiles();
-    if (_startIndex == GridIndex::NOTFOUND)
+    const Stroke& stroke = _board.getStroke();
+    if (!stroke.isUnderway())
         return;
-
-    std::vector<GridIndex> candidates{_startIndex};
-    if (_horizontalLock) {
-        const int from = std::min(_startIndex.column, _currentIndex.column);
-        const int to = std::max(_startIndex.column, _currentIndex.column);
-        for (int c = from; c <= to; ++c)
-            candidates.push_back({_startIndex.row, c});
-        _grid->focusTile({_startIndex.row, _currentIndex.column});
-    } else if (_verticalLock) {
-        const int from = std::min(_startIndex.row, _currentIndex.row);
-        const int to = std::max(_startIndex.row, _currentIndex.row);
-        for (int r = from; r <= to; ++r)
-            candidates.push_back({r, _startIndex.column});
-        _grid->focusTile({_currentIndex.row, _startIndex.column});
-    }
-
-    for (const GridIndex& index : candidates) {
-        const int value = _playerData[index.row][index.column];
-        const bool changes = _motionType == MotionType::Paint ? value == kEmptyValue : value == _paintValue;
-        if (!changes)
-            continue;
+    if (stroke.focus() != GridIndex::NOTFOUND)
+        _grid->focusTile(stroke.focus());
+    for (const GridIndex& index : _board.strokeSelection(_paintValue))
         if (GameTile* tile = _grid->tileForIndex(index))
             selectTile({tile, index.row, index.column});
-    }
     if (_selectedTiles.size() != before)
         SoundManager::playEffect(kTickSound);
 }
@@ -635,82 +588,58 @@ void Level::deselectAllTiles() {
 
 // Painting.
 
-void Level::paintTile(const GridIndex& index) {
-    int& value = _playerData[index.row][index.column];
-    if (_motionType == MotionType::Erase) {
-        if (value == _paintValue)
-            value = kEmptyValue;
-    } else if (value == kEmptyValue) {
-        value = _paintValue;
-    }
-    _grid->drawData(_playerData);
-    if (_verticalLock)
-        _grid->refreshRowInfoAt(index);
-    else if (_horizontalLock)
-        _grid->refreshColumnInfoAt(index);
-}
-
 void Level::paintSelectedTiles() {
+    std::vector<GridIndex> cells;
+    cells.reserve(_selectedTiles.size());
     for (const GameTileTuple& tuple : _selectedTiles) {
-        paintTile({tuple.row, tuple.column});
+        cells.push_back({tuple.row, tuple.column});
         tuple.tile->setSelected(false);
     }
-    if (!_selectedTiles.empty()) {
-        const GridIndex first{_selectedTiles.front().row, _selectedTiles.front().column};
-        if (_verticalLock)
-            _grid->refreshColumnInfoAt(first);
-        else if (_horizontalLock)
-            _grid->refreshRowInfoAt(first);
-        else
-            _grid->refreshGridRowInfos(first);
-    }
+    _board.paint(cells, _board.getStroke().getMotion(), _paintValue);
     SoundManager::playEffect(kBlopSound);
     _selectedTiles.clear();
     if (delegate)
-        delegate->changedDataMap(_playerData);
+        delegate->changedDataMap(_board.getCells());
 }
 
 // Board state and undo.
 
+void Level::boardChanged(const Board& board, const BoardChange& change) {
+    if (_grid)
+        _grid->showBoard(board, change);
+}
+
 void Level::undo() {
-    if (!_undoManager.hasUndo())
-        return;
     // The bars are marked before the owner hears of the change, so that it reads them up to date.
-    const Matrix state = _undoManager.getUndo();
-    _grid->drawData(state);
-    refreshAllColumnInfos();
-    drawData(state);
+    if (_board.undo() && delegate)
+        delegate->changedDataMap(_board.getCells());
 }
 
 void Level::onUndoButton() {
     undo();
 }
 
+void Level::redo() {
+    if (_board.redo() && delegate)
+        delegate->changedDataMap(_board.getCells());
+}
+
+void Level::onRedoButton() {
+    redo();
+}
+
 void Level::storeUndo() {
-    _undoManager.setUndoState(_playerData);
+    _board.storeState();
 }
 
 void Level::drawData(const Matrix& matrix) {
-    _grid->drawData(matrix);
-    _playerData = matrix;
+    _board.setCells(matrix);
     if (delegate)
-        delegate->changedDataMap(_playerData);
-}
-
-void Level::resetMap(int rows, int columns) {
-    _playerData.setSize({rows, columns});
-    _playerData.resetData();
-}
-
-void Level::refreshAllColumnInfos() {
-    for (int r = 0; r < _playerData.rows; ++r)
-        _grid->refreshRowInfoAt({r, 0});
-    for (int c = 0; c < _playerData.columns; ++c)
-        _grid->refreshColumnInfoAt({0, c});
+        delegate->changedDataMap(_board.getCells());
 }
 
 bool Level::checkSolution() {
-    return _puzzle.data.rows > 0 && _playerData.removeX() == _puzzle.data;
+    return _board.isSolved();
 }
 
 // Hints.
@@ -736,15 +665,9 @@ void Level::activateHint(std::unique_ptr<Hint> hint) {
 }
 
 void Level::applyHint(const Hint& hint, const GridIndex& cell) {
-    if (cell == GridIndex::NOTFOUND)
+    if (!_board.contains(cell))
         return;
-    Matrix change(_playerData.getSize());
-    const Hint::Position position{static_cast<float>(cell.row), static_cast<float>(cell.column)};
-    hint.applyTo(_playerData, _puzzle.data, position);
-    hint.applyTo(change, _puzzle.data, position);
-    _undoManager.pushChangeThroughBottomStack(change);
-    _grid->drawData(_playerData);
-    refreshAllColumnInfos();
+    _board.applyHint(hint, cell);
     appliedHint(this, &hint);
     EventLoggingManager::logHintUsed(_puzzle.puzzleIdentifier);
     if (checkSolution())
@@ -769,7 +692,7 @@ void Level::finishGame() {
     _cursorIndex = GridIndex::NOTFOUND;
     SoundManager::playEffect(kWoohooSound);
     SoundManager::playEffect(kApplauseSound);
-    _grid->drawData(_playerData.removeX());
+    _grid->drawData(_board.getCells().removeX());
     _grid->runGameOverAnimation();
     _panZoomLayer->animateToScale(_panZoomLayer->GetMinScale(), 0.2f);
     _bottomBar->setVisible(false);

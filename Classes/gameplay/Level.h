@@ -5,8 +5,10 @@
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "gameplay/DispatchableListener.h"
-#include "gameplay/Hint.h"
-#include "gameplay/LevelUndoManager.h"
+#include "gameplay/rules/Board.h"
+#include "gameplay/rules/Hint.h"
+#include "gameplay/rules/LevelUndoManager.h"
+#include "model/CellValue.h"
 #include "model/GridIndex.h"
 #include "model/LevelParameters.h"
 #include "model/Matrix.h"
@@ -36,15 +38,17 @@ class SelectionCounter;
 // The setting that counts the hints left; absent means kDefaultHintCount.
 extern const char* const UserDefaultsHintCountKey;
 
-// Owns the board (the grid with its clue bars inside the pan-and-zoom layer), the bottom bar with the
-// colour picker, and the selection counter. One finger on the grid starts a stroke along the locked row
-// or column; two fingers go to the pan-and-zoom layer. A stroke that begins on an empty cell fills the
-// empty cells it covers with the paint value; one that begins on a filled cell clears the cells holding
-// the paint value. Reports to its owner through LevelDelegate.
+// Owns the board model and its views (the grid with its clue bars inside the pan-and-zoom layer), the
+// bottom bar with the colour picker, and the selection counter. The rules are the Board's; the level turns
+// touches and keys into its calls and has the views draw what it holds. One finger on the grid starts a
+// stroke along the locked row or column; two fingers go to the pan-and-zoom layer. A stroke that begins on an
+// empty cell fills the empty cells it covers with the paint value; one that begins on a filled cell clears
+// the cells holding the paint value. Reports to its owner through LevelDelegate.
 class Level : public engine::LayerColor,
               public GameBottomBarDelegate,
               public DispatchableListener,
-              public InformativeGameGridDelegate {
+              public InformativeGameGridDelegate,
+              public BoardObserver {
 public:
     static constexpr int kDefaultHintCount = 10;
 
@@ -65,10 +69,14 @@ public:
     void colorPickerSelectedColor(ColorPicker* picker, const engine::Color3B& color, int value) override;
     void onHintButton() override;
     void onUndoButton() override;
+    void onRedoButton() override;
     void finishedGameOverAnimation(InformativeGameGrid* grid) override;
 
     // The hints left, as stored (kDefaultHintCount when nothing is stored).
     static int storedHintCount();
+    // The play aids as the settings have them (PlayAids).
+    static bool checksMistakes();
+    static bool showsRedoButton();
 
     void loadLevel(const LevelParameters& puzzle);
     void startListening();
@@ -88,16 +96,16 @@ public:
     const Hint* getArmedHint() const { return _armedHint.get(); }
 
     void undo();
+    // Steps forward again over what undo took back, until a new change.
+    void redo();
     void storeUndo();
+    // The player's cells become `matrix`, drawn at once.
     void drawData(const Matrix& matrix);
-    void resetMap(int rows, int columns);
-    void refreshAllColumnInfos();
     void finishGame();
 
     void deselectAllTiles();
     void selectTile(const GameTileTuple& tuple);
     void selectTilesInMotionSpan();
-    void paintTile(const GridIndex& index);
     void paintSelectedTiles();
     void touchCleanup();
     void setupZoomScale();
@@ -121,7 +129,6 @@ public:
     // The mouse pointer over the board (with no button held) highlights the clue bars of its cell's row
     // and column; off the board it highlights none.
     void pointerMovedTo(const engine::Vec2& worldPoint);
-    GridIndex getHoverIndex() const { return _hoverIndex; }
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -138,16 +145,17 @@ public:
     ColorPicker* getColorPicker() const;
     SelectionCounter* getSelectionCounter() const { return _selectionCounter; }
     const LevelParameters& getPuzzle() const { return _puzzle; }
-    const Matrix& getPlayerData() const { return _playerData; }
-    const LevelUndoManager& getUndoManager() const { return _undoManager; }
+    const Board& getBoard() const { return _board; }
+    const Matrix& getPlayerData() const { return _board.getCells(); }
+    const LevelUndoManager& getUndoManager() const { return _board.getHistory(); }
     const std::vector<GameTileTuple>& getSelectedTiles() const { return _selectedTiles; }
     ListenerDispatcher* getDispatcher() const { return _dispatcher.get(); }
     EventListenerLongPress* getLongPress() const { return _longPress; }
-    bool getVerticalLock() const { return _verticalLock; }
-    bool getHorizontalLock() const { return _horizontalLock; }
-    GridIndex getStartIndex() const { return _startIndex; }
-    GridIndex getCurrentIndex() const { return _currentIndex; }
-    MotionType getMotionType() const { return _motionType; }
+    bool getVerticalLock() const { return _board.getStroke().getVerticalLock(); }
+    bool getHorizontalLock() const { return _board.getStroke().getHorizontalLock(); }
+    GridIndex getStartIndex() const { return _board.getStroke().getStart(); }
+
+    void boardChanged(const Board& board, const BoardChange& change) override;
 
     // Not owned; null until the owner sets it.
     LevelDelegate* delegate = nullptr;
@@ -160,17 +168,11 @@ protected:
     GameBottomBar* _bottomBar = nullptr;
     ColorTheme* _theme = nullptr;
     SelectionCounter* _selectionCounter = nullptr;
-    int _paintValue = 2;
+    int _paintValue = CellValue::FirstColour;
     LevelParameters _puzzle;
-    Matrix _playerData;
-    LevelUndoManager _undoManager;
+    Board _board;
     std::vector<GameTileTuple> _selectedTiles;
     std::unique_ptr<Hint> _armedHint;
-    bool _verticalLock = false;
-    bool _horizontalLock = false;
-    GridIndex _startIndex = GridIndex::NOTFOUND;
-    GridIndex _currentIndex = GridIndex::NOTFOUND;
-    MotionType _motionType = MotionType::Paint;
     engine::RefPtr<ListenerDispatcher> _dispatcher;
     EventListenerLongPress* _longPress = nullptr;
     BoardCursor* _cursor = nullptr;

@@ -20,13 +20,22 @@ const char* const kHintCountKey = "UserDefaultsHintCountKey";
 const int kDefaultHints = 10;
 
 // Every cell the pool made (each held once, for the whole run) and those waiting to be handed out.
+// Every cell made, and those free for the next list. The pool is never destroyed with the other statics
+// at exit: the cells belong to the engine, which may be gone by then; drainCellPool lets them go while
+// it is there.
+struct CellPool {
+    std::vector<engine::RefPtr<LevelGroupCell>> created;
+    std::vector<LevelGroupCell*> free;
+};
+CellPool& cellPool() {
+    static CellPool* const cells = new CellPool();
+    return *cells;
+}
 std::vector<engine::RefPtr<LevelGroupCell>>& createdCells() {
-    static std::vector<engine::RefPtr<LevelGroupCell>> cells;
-    return cells;
+    return cellPool().created;
 }
 std::vector<LevelGroupCell*>& pool() {
-    static std::vector<LevelGroupCell*> cells;
-    return cells;
+    return cellPool().free;
 }
 
 // The puzzles in rows of three, the last row holding what is left.

@@ -62,6 +62,8 @@ void SettingsCell::setContentSize(const Size& size) {
     _titleLabel->setPosition(Vec2(x, h * 0.5f));
     if (_switch != nullptr) {
         _switch->setPosition(Vec2(w, h * 0.5f));
-        _switch->setContentSize(Size(2.77f * b, b));
+        // Without an icon the switch is as high as an icon would be.
+        const float side = _icon != nullptr ? b : h * 0.5f;
+        _switch->setContentSize(Size(2.77f * side, side));
     }
 }

@@ -1,6 +1,7 @@
 // SettingsViewController: the five rows, the switches and the rows that open screens or switch modes.
 #include "menus/SettingsViewController.h"
 
+#include "gameplay/rules/PlayAids.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
@@ -51,6 +52,8 @@ void SettingsViewController::refreshData() {
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
+        {"Check mistakes", "", true, settings->getBoolForKey(PlayAids::CheckMistakesKey)},
+        {"Redo button", "", true, settings->getBoolForKey(PlayAids::RedoButtonKey)},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);
@@ -83,10 +86,20 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
-    if (cell->getItem().title == "Sound")
+    const std::string& title = cell->getItem().title;
+    if (title == "Sound")
         onSound();
-    else if (cell->getItem().title == "Music")
+    else if (title == "Music")
         onMusic();
+    else if (title == "Check mistakes")
+        flipSetting(PlayAids::CheckMistakesKey);
+    else if (title == "Redo button")
+        flipSetting(PlayAids::RedoButtonKey);
+}
+
+void SettingsViewController::flipSetting(const char* key) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(key, !settings->getBoolForKey(key));
 }
 
 void SettingsViewController::onSound() {

@@ -1,5 +1,5 @@
-// SettingsViewController: the settings screen: the Sound and Music switches, the tutorial gallery, night
-// mode and the licences.
+// SettingsViewController: the settings screen: the Sound and Music switches, the play aids' switches
+// (Check mistakes, Redo button), the tutorial gallery, night mode and the licences.
 #pragma once
 
 #include "kit/DayNightObserver.h"
@@ -30,6 +30,8 @@ protected:
 
 private:
     engine::Size cellSize() const;
+    // A play aid's switch: the stored setting (false when absent) turns over.
+    static void flipSetting(const char* key);
 
     DayNightObserver _dayNight;
 };

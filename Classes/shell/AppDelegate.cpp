@@ -44,6 +44,9 @@ const char* const kFontName = "Bariol_Bold.otf";
 const char* const kPackIndexFile = "LevelPacks.plist";
 
 const char* const kDataFolderInUse = "Tavlin is already running on this data folder";
+// The log file in the data folder and the size past which it is moved aside (one older file is kept).
+const char* const kLogFileName = "tavlin.log";
+constexpr std::size_t kLogFileBytes = std::size_t{1024} * 1024;
 
 // The screen of a run that found its data folder held by another game: what happened, and Escape quits.
 Scene* makeDataFolderInUseScene(const std::string& folder) {
@@ -83,7 +86,7 @@ void pushGameScene(const LevelParameters& puzzle) {
     GameScene* scene = MenuDestinations::createSceneForPuzzle(FileLevelDatasource::getInstance(), puzzle,
                                                               MainAssembly::getInstance()->getTheme());
     if (scene == nullptr) {
-        log("\nthe game scene of puzzle %d could not be built", puzzle.puzzleIdentifier);
+        logError("\nthe game scene of puzzle %d could not be built", puzzle.puzzleIdentifier);
         return;
     }
     SceneNavigator::getInstance()->pushScene(scene);
@@ -178,6 +181,9 @@ bool AppDelegate::takeDataFolder() {
         return false;
     }
     removeLeftoverTemporaryFiles(files->getWritablePath());
+    if (!engine::setLogFile(files->getWritablePath() + kLogFileName, kLogFileBytes))
+        engine::logWarning("the log file %s%s cannot be written; the log goes to the console alone",
+                           files->getWritablePath().c_str(), kLogFileName);
     return true;
 }
 
@@ -199,7 +205,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     LevelDataSource* dataSource = FileLevelDatasource::getInstance();
     NavigationScene* root = NavigationScene::createWithTheme(dataSource, theme);
     if (root == nullptr) {
-        log("\nthe menus could not be built");
+        logError("\nthe menus could not be built");
         _exitCode = kExitStartFailed;
         Director::getInstance()->end();
         return true;
@@ -241,7 +247,7 @@ void AppDelegate::openCreatorScreen() {
     CreateGameScene* scene = CreateGameScene::createWith(FileLevelDatasource::getInstance(),
                                                          MainAssembly::getInstance()->getTheme(), factory);
     if (scene == nullptr) {
-        log("\nthe creator scene could not be built");
+        logError("\nthe creator scene could not be built");
         return;
     }
     SceneNavigator::getInstance()->pushScene(scene);
@@ -260,11 +266,11 @@ void AppDelegate::openStartFile(NavigationScene* root) {
         if (!OpenedPuzzles::addToPack(pack, opened.puzzle, kept, added))
             failure = std::string("the \"") + OpenedPuzzles::kPackName + "\" pack is full";
         else if (added && !FileReader::savePack(pack))
-            log("\nthe opened puzzle could not be kept in the data folder; it is played without saving");
+            logWarning("\nthe opened puzzle could not be kept in the data folder; it is played without saving");
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "tavlin: %s\n", failure.c_str());
-        log("\ncannot play %s: %s", _startArgument.c_str(), failure.c_str());
+        logError("\ncannot play %s: %s", _startArgument.c_str(), failure.c_str());
         _exitCode = kExitBadPuzzleFile;
         SceneNavigator::getInstance()->pushScene(
             makeMessageScene("This puzzle cannot be played:\n" + failure + "\n\nEscape goes back."));
@@ -296,7 +302,7 @@ void AppDelegate::openStartPuzzle(NavigationScene* root) {
     // fail and are logged.
     LevelParameters shipped = shippedPuzzle(_startPuzzle);
     if (shipped.puzzleIdentifier == _startPuzzle) {
-        log("\npuzzle %d is not installed in the data folder; playing the shipped copy", _startPuzzle);
+        logWarning("\npuzzle %d is not installed in the data folder; playing the shipped copy", _startPuzzle);
         pushGameScene(shipped);
         return;
     }

@@ -5,6 +5,7 @@
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "gameplay/Level.h"
+#include "model/CellValue.h"
 #include "storage/PrintTime.h"
 #include "tutorials/AnimationTutorialSteps.h"
 #include "tutorials/TutorialGameScene.h"
@@ -13,8 +14,6 @@
 #include "engine/scene/Sprite.h"
 
 namespace {
-
-constexpr int kEmptyValue = 0;
 
 bool inside(const GridIndex& cell, int rows, int columns) {
     return cell.row >= 0 && cell.row < rows && cell.column >= 0 && cell.column < columns;
@@ -56,7 +55,7 @@ void RequireAnimationStep::runAnimation() {
     const Matrix& player = level->getPlayerData();
     for (const GridIndex& cell : _cells) {
         const int value = player[cell.row][cell.column];
-        if (value != kEmptyValue && value != _requiredValue) {
+        if (value != CellValue::Empty && value != _requiredValue) {
             EraseAnimationStep(_owner, cell).runAnimation();
             return;
         }
@@ -87,7 +86,7 @@ bool RequireAnimationStep::fitsBoard(int rows, int columns) const {
 // Clear this cell.
 
 bool EraseAnimationStep::satisfied(const Matrix&, const Matrix& player, int) const {
-    return player[_cell.row][_cell.column] == kEmptyValue;
+    return player[_cell.row][_cell.column] == CellValue::Empty;
 }
 
 void EraseAnimationStep::runAnimation() {
@@ -118,7 +117,7 @@ bool FillXAnimationStep::satisfied(const Matrix&, const Matrix& player, int) con
         return true;
     const MatrixRow line = _isRow ? player.getRow(_line) : player.getColumn(_line);
     for (int value : line)
-        if (value == kEmptyValue)
+        if (value == CellValue::Empty)
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "GameElements/SelectionCounter.h"
 #include "gameplay/Level.h"
 #include "kit/SpriteUtility.h"
+#include "model/CellValue.h"
 #include "storage/PrintTime.h"
 #include "tutorials/TutorialGameScene.h"
 
@@ -22,9 +23,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kEmptyValue = 0;
-constexpr int kCrossValue = 1;
 
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
@@ -177,7 +175,7 @@ void AnimationTutorialSteps::nextStep() {
     GridIndex stray = GridIndex::NOTFOUND;
     solution.itterateAllElements([&](int row, int column, int value) {
         const int shown = player[row][column];
-        if (value == kEmptyValue && shown != kEmptyValue && shown != kCrossValue) {
+        if (value == CellValue::Empty && shown != CellValue::Empty && shown != CellValue::Cross) {
             stray = {row, column};
             return true;
         }

@@ -2,11 +2,12 @@
 // row's clue bar counts the runs from the row's right end, of a column's from its top.
 #include "tutorials/TutorialScripts.h"
 
+#include "model/CellValue.h"
+
 namespace {
 
 constexpr bool kRow = true;
 constexpr bool kColumn = false;
-constexpr int kCross = 1;
 
 template <typename T> T* createScript(T* script, TutorialGameScene* scene) {
     return engine::autoreleaseOrDelete(script, script->init(scene));
@@ -74,13 +75,13 @@ bool FountainTutorialSteps::init(TutorialGameScene* scene) {
     const int a = 6;
     paint({0, 0}, {0, 4}, a, blink({{0, 0, kRow}}));
     paint({3, 2}, {1, 2}, a, blink({{2, 0, kColumn}}));
-    paint({4, 2}, kCross, nullptr);
+    paint({4, 2}, CellValue::Cross, nullptr);
     paint({4, 0}, {4, 1}, a, blink({{4, 1, kRow}}));
     paint({4, 3}, {4, 4}, a, blink({{4, 0, kRow}}));
-    paint({1, 0}, {1, 1}, kCross, nullptr);
-    paint({1, 3}, {1, 4}, kCross, nullptr);
-    paint({3, 1}, {2, 1}, kCross, nullptr);
-    paint({3, 3}, {2, 3}, kCross, nullptr);
+    paint({1, 0}, {1, 1}, CellValue::Cross, nullptr);
+    paint({1, 3}, {1, 4}, CellValue::Cross, nullptr);
+    paint({3, 1}, {2, 1}, CellValue::Cross, nullptr);
+    paint({3, 3}, {2, 3}, CellValue::Cross, nullptr);
     paint({3, 0}, {2, 0}, a, blink({{0, 0, kColumn}}));
     paint({3, 4}, {2, 4}, a, blink({{4, 0, kColumn}}));
     chooseFirstStep();
@@ -121,7 +122,7 @@ bool FlowerTutorialSteps::init(TutorialGameScene* scene) {
     paint({3, 1}, yellow, blink({{1, 1, kColumn}, {3, 2, kRow}}));
     paint({2, 1}, pink, blink({{1, 2, kColumn}}));
     paint({1, 1}, green, blink({{1, 3, kColumn}}));
-    paint({4, 3}, {4, 4}, kCross, blink({{4, 0, kRow}, {3, 0, kColumn}, {4, 0, kColumn}}));
+    paint({4, 3}, {4, 4}, CellValue::Cross, blink({{4, 0, kRow}, {3, 0, kColumn}, {4, 0, kColumn}}));
     paint({4, 0}, pink, blink({{4, 0, kRow}}));
     tapClue(4, kRow);
     paint({4, 0}, {2, 0}, pink, blink({{0, 0, kColumn}}));

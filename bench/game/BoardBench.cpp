@@ -3,6 +3,7 @@
 // scratch (grid, tiles, bars, leaves and labels, the progress drawn, every bar marked, the commands).
 // Scene-graph and command building only, on the null renderer with the built sprite sheet and fonts.
 #include "GameElements/GameGrid/InformativeGameGrid.h"
+#include "gameplay/rules/Board.h"
 #include "model/InfoDataUtility.h"
 #include "themes/Themes.h"
 
@@ -107,22 +108,37 @@ public:
     std::filesystem::path folder;
 };
 
-InformativeGameGrid* loadBoard(BoardFixture& fixture, const LevelParameters& puzzle) {
+// The grid draws the board as the level has it draw it: after every change, the changed lines.
+class GridDrawing : public BoardObserver {
+public:
+    explicit GridDrawing(InformativeGameGrid* grid) : _grid(grid) {}
+    void boardChanged(const Board& board, const BoardChange& change) override {
+        _grid->showBoard(board, change);
+    }
+
+private:
+    InformativeGameGrid* _grid;
+};
+
+InformativeGameGrid* loadBoard(BoardFixture& fixture, const LevelParameters& puzzle, Board& board) {
     InformativeGameGrid* grid = InformativeGameGrid::createWith(&fixture.theme);
     grid->setScale(0.3f);
     fixture.scene->addChild(grid);
     grid->setLevelParameters(puzzle);
-    grid->drawData(puzzle.progressData);
-    grid->refreshAllGridRowInfos();
+    board.load(puzzle.data, puzzle.progressData);
+    grid->showBoard(board);
     return grid;
 }
 
-// A stroke along row 12 that alternately clears it and paints it back, as the level hands it over: the
-// whole matrix to draw, then the row's bar and the bar of every column the stroke crossed.
+// A stroke along row 12 that alternately clears it and paints it back: the board re-marks the row and
+// every column the stroke crossed, and the grid redraws the changed tiles and those lines' bars.
 void BM_BoardRedrawAfterRowStroke(benchmark::State& state) {
     BoardFixture fixture;
     LevelParameters puzzle = boardPuzzle();
-    InformativeGameGrid* grid = loadBoard(fixture, puzzle);
+    Board board;
+    InformativeGameGrid* grid = loadBoard(fixture, puzzle, board);
+    GridDrawing drawing(grid);
+    board.addObserver(&drawing);
     Matrix painted = puzzle.progressData;
     Matrix cleared = painted;
     for (int c = 0; c < kSide; ++c)
@@ -130,10 +146,7 @@ void BM_BoardRedrawAfterRowStroke(benchmark::State& state) {
     bool clear = true;
     std::size_t commands = 0;
     for (auto _ : state) {
-        grid->drawData(clear ? cleared : painted);
-        grid->refreshRowInfoAt(GridIndex{12, 0});
-        for (int c = 0; c < kSide; ++c)
-            grid->refreshColumnInfoAt(GridIndex{12, c});
+        board.setCells(clear ? cleared : painted);
         commands = fixture.buildCommands();
         clear = !clear;
     }
@@ -147,7 +160,8 @@ void BM_BoardLoad(benchmark::State& state) {
     LevelParameters puzzle = boardPuzzle();
     std::size_t commands = 0;
     for (auto _ : state) {
-        InformativeGameGrid* grid = loadBoard(fixture, puzzle);
+        Board board;
+        InformativeGameGrid* grid = loadBoard(fixture, puzzle, board);
         commands = fixture.buildCommands();
         state.PauseTiming();
         grid->removeFromParent();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -24,9 +25,67 @@ int inputError(const std::string& message) {
     return EXIT_BAD_INPUT;
 }
 
-void JsonOutput::print() {
+std::string helpText(const char* intro, const std::vector<OptionSpec>& options, const char* outro) {
+    return std::string(intro) + "\n" + Arguments::describe(options) + "\n" + outro;
+}
+
+InputFile::InputFile(const std::string& operand, const char* suffix) : _path(operand) {
+    if (operand != "-") {
+        return;
+    }
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/tavlin-tools-stdin-XXXXXX" + suffix;
+    const int fd = ::mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
+    if (fd < 0) {
+        _error = std::string("standard input: no temporary file to hold it (") + std::strerror(errno) + ")";
+        return;
+    }
+    _path = name;
+    _temporary = true;
+    char block[65536];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof block, stdin);
+        if (n > 0 && ::write(fd, block, n) != static_cast<ssize_t>(n)) {
+            _error = std::string("standard input: cannot be copied (") + std::strerror(errno) + ")";
+            break;
+        }
+        if (n < sizeof block) {
+            if (std::ferror(stdin)) {
+                _error = "standard input: cannot be read";
+            }
+            break;
+        }
+    }
+    ::close(fd);
+}
+
+std::string InputFile::shown(const std::string& text) const {
+    if (!_temporary) {
+        return text;
+    }
+    std::string out = text;
+    for (size_t at = out.find(_path); at != std::string::npos; at = out.find(_path, at + 1)) {
+        out.replace(at, _path.size(), "-");
+    }
+    return out;
+}
+
+InputFile::~InputFile() {
+    if (_temporary) {
+        ::unlink(_path.c_str());
+    }
+}
+
+void JsonOutput::flush() {
     std::fwrite(_buffer.GetString(), 1, _buffer.GetSize(), stdout);
+    std::fflush(stdout);
+    _buffer.Clear();
+}
+
+void JsonOutput::print() {
+    flush();
     std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 std::string validUtf8(const std::string& text) {
@@ -156,22 +215,28 @@ std::string pictureText(const Matrix& picture, const std::string& indent) {
     return text;
 }
 
+OptionSpec formatOption(const char* valueName) {
+    return {"--format", true, "", valueName,
+            PuzzleFile::nameList(PuzzleFile::any) + "; default: from the file's extension (taai never is)"};
+}
+
 bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format,
                std::string& error) {
     if (arguments.has("--format")) {
         if (!PuzzleFile::formatFromName(arguments.value("--format"), format)) {
-            error =
-                "unknown format \"" + arguments.value("--format") + "\" (pack, json, xml, non, g or taai)";
+            error = "unknown format \"" + arguments.value("--format") + "\" (" + PuzzleFile::nameList(PuzzleFile::any) +
+                    ")";
             return false;
         }
         return true;
     }
     if (path == "-") {
-        error = "standard input has no name to tell the format by; use --format json, xml, non, g or taai";
+        error = "standard input has no name to tell the format by; use --format " +
+                PuzzleFile::nameList(PuzzleFile::readFromText);
         return false;
     }
     if (!PuzzleFile::formatForPath(path, format)) {
-        error = path + ": cannot tell the format from the name; use --format pack, json, xml, non, g or taai";
+        error = path + ": cannot tell the format from the name; use --format " + PuzzleFile::nameList(PuzzleFile::any);
         return false;
     }
     return true;
@@ -190,6 +255,14 @@ bool readAllPuzzles(const Arguments& arguments, std::vector<ImportedPuzzle>& puz
         PuzzleReadResult read;
         if (!formatFor(arguments, path, format, problem)) {
             read.error = problem;
+        } else if (path == "-" && format == PuzzleFormat::Pack) {
+            // Packs are read by name, so the standard input is read from a copy.
+            const InputFile input(path, ".plist");
+            read = input.ok() ? PuzzleFile::read(input.path(), format) : PuzzleReadResult{};
+            read.error = input.shown(input.ok() ? read.error : input.error());
+            for (ImportedPuzzle& puzzle : read.puzzles) {
+                puzzle.origin = input.shown(puzzle.origin);
+            }
         } else {
             read = PuzzleFile::read(path, format);
         }

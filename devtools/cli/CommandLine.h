@@ -34,11 +34,39 @@ int inputError(const std::string& message);
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-// Builds a JSON document and prints it to the standard output.
+// The help of a command: its usage and description, then the options of the table it parses with,
+// then what follows them (output fields, exit codes).
+std::string helpText(const char* intro, const std::vector<OptionSpec>& options, const char* outro);
+
+// A FILE operand as a path to read: "-" is the standard input, copied to a private temporary file that
+// goes with this object (its name ends with `suffix`, e.g. ".plist", for readers that go by the name);
+// any other operand is the path itself.
+class InputFile {
+public:
+    InputFile(const std::string& operand, const char* suffix);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    bool ok() const { return _error.empty(); }
+    const std::string& path() const { return _path; }
+    const std::string& error() const { return _error; }
+    // `text` (a message or an origin) with the copy's name put back as "-".
+    std::string shown(const std::string& text) const;
+
+private:
+    std::string _path;
+    std::string _error;
+    bool _temporary = false;
+};
+
+// Builds a JSON document and prints it to the standard output as it grows: flush() prints what is
+// written so far, so a long list of puzzles appears one puzzle at a time.
 class JsonOutput {
 public:
     JsonOutput() : _writer(_buffer) { _writer.SetIndent(' ', 2); }
     JsonWriter& writer() { return _writer; }
+    void flush();
+    // The rest of the document and its closing line break.
     void print();
 
 private:
@@ -61,6 +89,9 @@ void writeColorMap(JsonWriter& writer, const ColorMap& colorMap);
 std::string matrixRowsText(const Matrix& matrix, const std::string& indent);
 // The picture as it looks on screen: top row (the last) first, '.' empty, one letter a colour.
 std::string pictureText(const Matrix& picture, const std::string& indent);
+
+// The --format option of the commands that read puzzle files, its help line naming every format.
+OptionSpec formatOption(const char* valueName = "F");
 
 // The format option ("--format NAME") or the file's extension; false with `error` when neither tells.
 bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat& format, std::string& error);

@@ -21,14 +21,14 @@ const std::vector<engine::OptionSpec> kOptions = {
     {"--size", true, "", "RxC", "the board: R rows by C columns (required)"},
     {"--colours", true, "", "N", "quantise the picture to at most N colours, 1 to 8 (default 4)"},
     {"--background", true, "", "#RRGGBB", "this colour (and colours close to it) is empty too, e.g. a panel"},
-    {"--out", true, "-o", "FILE", "write the source to FILE instead of the standard output"},
+    {"--output", true, "-o", "FILE", "write the source to FILE instead of the standard output", "--out"},
     {"--timeout", true, "", "SECONDS", "give up the uniqueness check after this long (default 20)"},
     {"--json", false, "", "", "print the report as one JSON document"},
     {"--help", false, "-h", "", "print this help"},
 };
 
 const char* kHelp =
-    "Usage: tavlin-tools from-image PNG --size RxC [--colours N] [--background #RRGGBB] [--out FILE]\n"
+    "Usage: tavlin-tools from-image PNG --size RxC [--colours N] [--background #RRGGBB] [--output FILE]\n"
     "\n"
     "Drafts a puzzle source (the text format of assets/puzzles) from a picture. Its background\n"
     "becomes empty cells: transparent pixels, the colour along the edge of a picture without\n"
@@ -38,8 +38,7 @@ const char* kHelp =
     "until they are. Then the fast solver checks that the picture is the only solution of its\n"
     "clues; when it is not, the report lists the cells in which two solutions differ (picture rows\n"
     "counted from the top), so the maker can change them. Set the identity fields of\n"
-    "the draft and finish it by hand.\n"
-    "\n";
+    "the draft and finish it by hand. PNG \"-\" reads the picture from the standard input.\n";
 
 bool parseSize(const std::string& text, int& rows, int& columns) {
     const size_t x = text.find_first_of("xX");
@@ -102,9 +101,11 @@ int runFromImage(const std::vector<std::string>& args) {
         return usageError("from-image", error);
     }
     if (arguments.has("--help")) {
-        std::printf("%s%s\nExit codes: 0 the draft is unique, 1 it has several solutions or the check timed\n"
-                    "out, 2 bad usage or an unreadable picture.\n",
-                    kHelp, engine::ArgumentParser::describe(kOptions).c_str());
+        std::fputs(helpText(kHelp, kOptions,
+                            "Exit codes: 0 the draft is unique, 1 it has several solutions or the check timed\n"
+                            "out, 2 bad usage or an unreadable picture.\n")
+                       .c_str(),
+                   stdout);
         return EXIT_OK;
     }
     if (arguments.operands().size() != 1) {
@@ -130,10 +131,14 @@ int runFromImage(const std::vector<std::string>& args) {
     if (arguments.has("--timeout") && !arguments.secondsValue("--timeout", timeout, error)) {
         return usageError("from-image", error);
     }
+    const InputFile input(arguments.operands()[0], ".png");
+    if (!input.ok()) {
+        return inputError(input.error());
+    }
     const std::string path = arguments.operands()[0];
     image::RgbaImage image;
-    if (!image.loadPng(path, error)) {
-        return inputError(error);
+    if (!image.loadPng(input.path(), error)) {
+        return inputError(input.shown(error));
     }
     PictureToPuzzle::Draft draft;
     if (!PictureToPuzzle::convert(image, options, draft, error)) {
@@ -160,10 +165,10 @@ int runFromImage(const std::vector<std::string>& args) {
         notes.push_back("Not unique: two solutions differ in " + cellList(differing) + ".");
     }
     const std::string source = PictureToPuzzle::sourceText(draft, draftName(path), notes);
-    const bool toFile = arguments.has("--out");
+    const bool toFile = arguments.has("--output");
     const bool json = arguments.has("--json");
     if (toFile) {
-        const std::string out = arguments.value("--out");
+        const std::string out = arguments.value("--output");
         if (!engine::writeFileAtomically(out, source.data(), source.size())) {
             return inputError(out + ": cannot be written");
         }

@@ -12,26 +12,31 @@ namespace cli {
 
 namespace {
 
-const char* kHelp =
+const std::vector<OptionSpec> kOptions = {
+    {"--pack", true, "", "ID", "identifier of the new pack (required)"},
+    {"--output", true, "-o", "FILE", "the pack file to write (required); an existing file is kept unless --force",
+     "--out"},
+    {"--first-id", true, "", "N", "identifier of the first puzzle"},
+    {"--name", true, "", "TEXT", "the pack's name (default \"Pack ID\")"},
+    formatOption(),
+    {"--timeout", true, "", "SECONDS", "time allowed to solve each puzzle"},
+    {"--keep-ambiguous", false, "", "", "keep puzzles that are not proven to have exactly one solution"},
+    {"--force", false, "", "", "replace an existing output file"},
+    {"--json", false, "", "", "print a JSON summary instead of text"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
     "Usage: tavlin-tools import FILE... --pack ID -o pack_ID.plist [OPTIONS]\n"
     "\n"
-    "Reads the puzzles of every FILE (pack, json, xml, non or g) and writes them as one pack in the\n"
-    "game's format. Each puzzle gets pack ID, order 1, 2, ... in reading order, and the identifier\n"
-    "ID x 1000 + order (or N, N + 1, ... with --first-id N). Every puzzle is solved first: one that\n"
-    "does not have exactly one solution (or whose solving timed out) is left out unless\n"
-    "--keep-ambiguous is given; its picture is the file's picture, else the solution found. The\n"
-    "difficulty is 1 for line logic, 2 for probing, 3 for search.\n"
-    "\n"
-    "  --pack ID          identifier of the new pack (required)\n"
-    "  -o, --output FILE  the pack file to write (required); an existing file is kept unless --force\n"
-    "  --first-id N       identifier of the first puzzle\n"
-    "  --name TEXT        the pack's name (default \"Pack ID\")\n"
-    "  --format F         pack, json, xml, non or g (default: from each file's extension)\n"
-    "  --timeout SECONDS  time allowed to solve each puzzle\n"
-    "  --keep-ambiguous   keep puzzles that are not proven to have exactly one solution\n"
-    "  --force            replace an existing output file\n"
-    "  --json             print a JSON summary instead of text\n"
-    "\n"
+    "Reads the puzzles of every FILE (\"-\" is the standard input, with --format) and writes them as\n"
+    "one pack in the game's format. Each puzzle gets pack ID, order 1, 2, ... in reading order, and\n"
+    "the identifier ID x 1000 + order (or N, N + 1, ... with --first-id N). Every puzzle is solved\n"
+    "first: one that does not have exactly one solution (or whose solving timed out) is left out\n"
+    "unless --keep-ambiguous is given; its picture is the file's picture, else the solution found.\n"
+    "The difficulty is 1 for line logic, 2 for probing, 3 for search.\n";
+
+const char* kOutro =
     "Exit codes: 0 every puzzle imported, 1 some puzzle left out (the others are written),\n"
     "2 bad usage, an unreadable file or a pack that could not be written.\n";
 
@@ -56,22 +61,11 @@ struct Refusal {
 int runImport(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args,
-                         {{"--help", false, "-h"},
-                          {"--json", false, ""},
-                          {"--pack", true, ""},
-                          {"--output", true, "-o"},
-                          {"--first-id", true, ""},
-                          {"--name", true, ""},
-                          {"--format", true, ""},
-                          {"--timeout", true, ""},
-                          {"--keep-ambiguous", false, ""},
-                          {"--force", false, ""}},
-                         error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("import", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().empty()) {

@@ -17,7 +17,15 @@ namespace cli {
 
 namespace {
 
-const char* kHelp =
+const std::vector<OptionSpec> kOptions = {
+    formatOption(),
+    {"--timeout", true, "", "SECONDS", "stop waiting for a puzzle after this long; it is reported as timed out"},
+    {"--messages", false, "", "", "also print the measurement's own messages"},
+    {"--json", false, "", "", "print one JSON document, written a puzzle at a time as each is measured"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
     "Usage: tavlin-tools measure FILE... [--format F] [--timeout SECONDS] [--messages] [--json]\n"
     "\n"
     "Measures every puzzle of each FILE with the exhaustive search the game's own tools use: the\n"
@@ -25,15 +33,11 @@ const char* kHelp =
     "a person would solve it (1 line logic, 2 long line logic, 3 and 4 one or two rounds of trials,\n"
     "5 guessing, 0 unfair) with the sweeps, trial rounds and cells of each technique. A file without\n"
     "pictures is measured on the picture the fast solver finds. The search grows exponentially with\n"
-    "the size of the puzzle; compare with 'tavlin-tools solve'.\n"
-    "\n"
-    "  --format F         pack, json, xml, non or g (default: from the file extension)\n"
-    "  --timeout SECONDS  stop waiting for a puzzle after this long; it is reported as timed out\n"
-    "  --messages         also print the measurement's own messages\n"
-    "  --json             print one JSON document instead of text\n"
-    "\n"
-    "Exit codes: 0 every puzzle measured with exactly one picture, 1 otherwise, 2 bad usage or an\n"
-    "unreadable file.\n";
+    "the size of the puzzle; compare with 'tavlin-tools solve'. FILE \"-\" is the standard input\n"
+    "(give --format).\n";
+
+const char* kOutro = "Exit codes: 0 every puzzle measured with exactly one picture, 1 otherwise, 2 bad usage or an\n"
+                     "unreadable file.\n";
 
 struct Measurement {
     std::mutex mutex;
@@ -85,17 +89,11 @@ bool measure(const LevelParameters& puzzle, double timeout, Measurement& out, do
 int runMeasure(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args,
-                         {{"--help", false, "-h"},
-                          {"--json", false, ""},
-                          {"--messages", false, ""},
-                          {"--format", true, ""},
-                          {"--timeout", true, ""}},
-                         error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("measure", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().empty()) {
@@ -117,6 +115,7 @@ int runMeasure(const std::vector<std::string>& args) {
         w.StartObject();
         w.Key("puzzles");
         w.StartArray();
+        out.flush();
     }
     int failed = 0;
     bool abandoned = false;
@@ -135,6 +134,7 @@ int runMeasure(const std::vector<std::string>& args) {
                 writeString(w, "origin", source.origin);
                 writeString(w, "error", "no picture to measure");
                 w.EndObject();
+                out.flush();
             } else {
                 std::printf("%s%s: no picture to measure (the clues have none)\n", source.origin.c_str(),
                             name.c_str());
@@ -191,6 +191,7 @@ int runMeasure(const std::vector<std::string>& args) {
                 writeString(w, "messages", messages);
             }
             w.EndObject();
+            out.flush();
         } else {
             std::printf("%s%s (%d x %d): ", source.origin.c_str(), name.c_str(), puzzle.getColumns(),
                         puzzle.getRows());

@@ -20,23 +20,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kHelp =
-    "Usage: tavlin-tools render FILE --out PNG [--solution] [--puzzle N] [--cell PX] [--format NAME]\n"
-    "                               [--resources DIR]\n"
+const std::vector<OptionSpec> kOptions = {
+    {"--output", true, "-o", "PNG", "the picture to write (replaced atomically; required)", "--out"},
+    {"--solution", false, "", "", "fill the grid with the solved picture (the file's, else the unique solution)"},
+    {"--puzzle", true, "", "N", "the N-th puzzle of the file (default 1)"},
+    {"--cell", true, "", "PX", "pixels per cell, 8 to 128 (default 32)"},
+    formatOption("NAME"),
+    {"--resources", true, "", "DIR", "the game's resource folder, for the font (default: Resources beside the program)"},
+    {"--json", false, "", "", "print where the grid stands as one JSON document instead of text"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
+    "Usage: tavlin-tools render FILE --output PNG [--solution] [--puzzle N] [--cell PX] [--format NAME]\n"
+    "                               [--resources DIR] [--json]\n"
     "\n"
-    "Draws one puzzle of FILE (a pack file, webpbn XML, .non, Olsak .g or importer JSON) as a PNG: the\n"
-    "row clues at the left, the column clues on top, each run a tile of its colour with its count in the\n"
-    "game's bitmap font, and the grid with a separator every five cells, as the game shows them.\n"
-    "\n"
-    "  --out PNG        the picture to write (replaced atomically)\n"
-    "  --solution       fill the grid with the solved picture (the file's, else the unique solution)\n"
-    "  --puzzle N       the N-th puzzle of the file (default 1)\n"
-    "  --cell PX        pixels per cell, 8 to 128 (default 32)\n"
-    "  --format NAME    pack, json, xml, non or g (default: from the extension)\n"
-    "  --resources DIR  the game's resource folder, for the font (default: Resources beside the program)\n"
-    "\n"
-    "Prints where the grid stands in the picture. Exit codes: 0 written, 1 --solution asked for a puzzle\n"
-    "without exactly one solution, 2 bad usage, an unreadable file or a picture that cannot be written.\n";
+    "Draws one puzzle of FILE (any format --format names; \"-\" is the standard input, with --format)\n"
+    "as a PNG: the row clues at the left, the column clues on top, each\n"
+    "run a tile of its colour with its count in the game's bitmap font, and the grid with a separator\n"
+    "every five cells, as the game shows them.\n";
+
+const char* kOutro =
+    "Prints where the grid stands in the picture; with --json the fields are output, width, height\n"
+    "(pixels), columns, rows, cell (pixels), gridLeft, gridTop (the top-left cell), pitch (from one cell\n"
+    "to the next) and separator (the extra gap after every fifth). Exit codes: 0 written, 1 --solution\n"
+    "asked for a puzzle without exactly one solution, 2 bad usage, an unreadable file or a picture that\n"
+    "cannot be written.\n";
 
 const char* const kFontFile = "BMFonts/BariolBold48.fnt";
 const image::Rgb kBackground{203, 208, 218};
@@ -255,26 +264,18 @@ struct Layout {
 int runRender(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args,
-                         {{"--help", false, "-h"},
-                          {"--out", true, "-o"},
-                          {"--solution", false, ""},
-                          {"--puzzle", true, ""},
-                          {"--cell", true, ""},
-                          {"--format", true, ""},
-                          {"--resources", true, ""}},
-                         error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("render", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().size() != 1) {
         return usageError("render", "expected one FILE");
     }
-    if (!arguments.has("--out") || arguments.value("--out").empty()) {
-        return usageError("render", "expected --out PNG");
+    if (!arguments.has("--output") || arguments.value("--output").empty()) {
+        return usageError("render", "expected --output PNG");
     }
     int which = 1;
     int cell = 32;
@@ -284,7 +285,7 @@ int runRender(const std::vector<std::string>& args) {
     }
     std::vector<ImportedPuzzle> puzzles;
     if (!readAllPuzzles(arguments, puzzles, error)) {
-        return inputError(error);
+        return EXIT_BAD_INPUT; // each unreadable file is named already
     }
     if (static_cast<size_t>(which) > puzzles.size()) {
         return inputError(arguments.operands().front() + ": holds " + std::to_string(puzzles.size()) +
@@ -409,9 +410,25 @@ int runRender(const std::vector<std::string>& args) {
         }
     }
 
-    const std::string out = arguments.value("--out");
+    const std::string out = arguments.value("--output");
     if (!picture.savePng(out, error)) {
         return inputError(error);
+    }
+    if (arguments.has("--json")) {
+        JsonOutput json;
+        JsonWriter& w = json.writer();
+        w.StartObject();
+        writeString(w, "output", out);
+        for (const auto& [key, value] :
+             {std::pair<const char*, int>{"width", layout.width}, {"height", layout.height},
+              {"columns", clues.columns}, {"rows", clues.rows}, {"cell", cell}, {"gridLeft", layout.gridLeft},
+              {"gridTop", layout.gridTop}, {"pitch", layout.pitch}, {"separator", layout.separator}}) {
+            w.Key(key);
+            w.Int(value);
+        }
+        w.EndObject();
+        json.print();
+        return EXIT_OK;
     }
     std::printf(
         "wrote %s: %d x %d pixels, %d x %d cells of %d px, the top-left cell at (%d, %d), %d px apart "

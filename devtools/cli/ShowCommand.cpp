@@ -9,17 +9,21 @@ namespace cli {
 
 namespace {
 
-const char* kHelp =
+const std::vector<OptionSpec> kOptions = {
+    {"--json", false, "", "", "print one JSON document instead of text"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
     "Usage: tavlin-tools show FILE [--json]\n"
     "\n"
     "Reads FILE as the game reads it: a pack file (\"pack_N.plist\"), or a pack index\n"
-    "(\"LevelPacks.plist\") with every pack it lists, or a folder holding either. Prints each pack's\n"
-    "fields and every field of each of its puzzles; matrices are arrays of rows, row 0 (the bottom row)\n"
-    "first, and colour maps give each key's [r, g, b].\n"
-    "\n"
-    "  --json   print one JSON document instead of text\n"
-    "\n"
-    "Exit codes: 0 shown, 2 bad usage or a file that cannot be read as a pack.\n";
+    "(\"LevelPacks.plist\") with every pack it lists, or a folder holding either; \"-\" reads one pack\n"
+    "file from the standard input. Prints each pack's fields and every field of each of its puzzles;\n"
+    "matrices are arrays of rows, row 0 (the bottom row) first, and colour maps give each key's\n"
+    "[r, g, b].\n";
+
+const char* kOutro = "Exit codes: 0 shown, 2 bad usage or a file that cannot be read as a pack.\n";
 
 void writePuzzleJson(JsonWriter& w, const LevelParameters& p) {
     w.StartObject();
@@ -105,21 +109,25 @@ void printPackText(const PuzzlePack& pack) {
 int runShow(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args, {{"--help", false, "-h"}, {"--json", false, ""}}, error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("show", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().size() != 1) {
         return usageError("show", "expected exactly one FILE");
     }
     const std::string path = arguments.operands()[0];
+    const InputFile input(path, ".plist");
+    if (!input.ok()) {
+        return inputError(input.error());
+    }
     std::vector<PuzzlePack> packs;
     bool isIndex = false;
-    if (!PackReader::readPacks(path, packs, error, &isIndex)) {
-        return inputError(error);
+    if (!PackReader::readPacks(input.path(), packs, error, &isIndex)) {
+        return inputError(input.shown(error));
     }
     if (arguments.has("--json")) {
         JsonOutput out;

@@ -9,22 +9,26 @@ namespace cli {
 
 namespace {
 
-const char* kHelp =
+const std::vector<OptionSpec> kOptions = {
+    formatOption(),
+    {"--timeout", true, "", "SECONDS", "give up on a puzzle after this long; it is reported as timed out"},
+    {"--first", false, "", "", "stop at the first solution (\"1+\" unless it is proven the only one)"},
+    {"--grid", false, "", "", "print the solution (the first two when there are several)"},
+    {"--json", false, "", "", "print one JSON document, written a puzzle at a time as each is solved"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
     "Usage: tavlin-tools solve FILE... [--format F] [--timeout SECONDS] [--first] [--grid] [--json]\n"
     "\n"
     "Solves every puzzle of each FILE with the fast solver (line logic, probing, search) and prints\n"
     "its number of solutions (0, 1 or 2+, the search stops at the second), whether line logic alone\n"
     "solves it, its difficulty class (line logic, probing or search, with the effort counts) and the\n"
     "milliseconds taken. FILE \"-\" is the standard input (give --format). An unreadable file is\n"
-    "named and the other files are still solved.\n"
-    "\n"
-    "  --format F         pack, json, xml, non, g or taai (the tournament format: \"$N\" lines, then\n"
-    "                     the column clues and the row clues); default: from the file extension\n"
-    "  --timeout SECONDS  give up on a puzzle after this long; it is reported as timed out\n"
-    "  --first            stop at the first solution (\"1+\" unless it is proven the only one)\n"
-    "  --grid             print the solution (the first two when there are several)\n"
-    "  --json             print one JSON document instead of text\n"
-    "\n"
+    "named and the other files are still solved. The tournament format (taai) is \"$N\" lines, each\n"
+    "followed by the column clues and the row clues of a puzzle.\n";
+
+const char* kOutro =
     "JSON: {\"puzzles\": [...], \"notUnique\": N}, one object a puzzle with\n"
     "  origin          the file and, in files of several puzzles, the puzzle's number\n"
     "  name            the puzzle's title, \"\" when the file gives none\n"
@@ -131,18 +135,11 @@ void printResultText(const ImportedPuzzle& puzzle, const FastSolverResult& r, bo
 int runSolve(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args,
-                         {{"--help", false, "-h"},
-                          {"--json", false, ""},
-                          {"--grid", false, ""},
-                          {"--first", false, ""},
-                          {"--format", true, ""},
-                          {"--timeout", true, ""}},
-                         error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("solve", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().empty()) {
@@ -165,6 +162,7 @@ int runSolve(const std::vector<std::string>& args) {
         out.writer().StartObject();
         out.writer().Key("puzzles");
         out.writer().StartArray();
+        out.flush();
     }
     int notUnique = 0;
     Progress progress("solving", puzzles.size());
@@ -181,8 +179,10 @@ int runSolve(const std::vector<std::string>& args) {
         }
         if (json) {
             writeResultJson(out.writer(), puzzle, result, grid);
+            out.flush();
         } else {
             printResultText(puzzle, result, grid);
+            std::fflush(stdout);
         }
     }
     progress.step(puzzles.size());

@@ -13,10 +13,18 @@ namespace cli {
 
 namespace {
 
-const char* kHelp =
+const std::vector<OptionSpec> kOptions = {
+    {"--timeout", true, "", "SECONDS", "time allowed to the fast solver per puzzle (running out fails the check)"},
+    {"--measure", false, "", "", "also run the exhaustive solvability check"},
+    {"--json", false, "", "", "print one JSON document instead of text"},
+    {"--help", false, "-h", "", "print this help"},
+};
+
+const char* kIntro =
     "Usage: tavlin-tools validate PATH [--timeout SECONDS] [--measure] [--json]\n"
     "\n"
-    "Checks the packs of PATH (a pack index, a folder of packs or one pack file) before they ship:\n"
+    "Checks the packs of PATH (a pack index, a folder of packs or one pack file; \"-\" reads one pack\n"
+    "file from the standard input) before they ship:\n"
     "  identifiers, order, thumbnails  unique puzzle identifiers, unbroken order in each pack, a\n"
     "                                  thumbnail for every puzzle marked solved\n"
     "  integrity                       pack identifiers, no saved progress, colour maps that match\n"
@@ -28,13 +36,9 @@ const char* kHelp =
     "  colour confusion                a warning (it fails nothing) for two painted colours of a\n"
     "                                  puzzle closer than 12 in CIEDE2000, or than 8 as seen with\n"
     "                                  deuteranopia, protanopia or tritanopia; the pack builder\n"
-    "                                  refuses such palettes in the packs it builds\n"
-    "\n"
-    "  --timeout SECONDS  time allowed to the fast solver per puzzle (running out fails the check)\n"
-    "  --measure          also run the exhaustive solvability check\n"
-    "  --json             print one JSON document instead of text\n"
-    "\n"
-    "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
+    "                                  refuses such palettes in the packs it builds\n";
+
+const char* kOutro = "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
 
 struct Check {
     std::string name;
@@ -112,16 +116,11 @@ std::string fastSolverFindings(const std::vector<PuzzlePack>& packs, double time
 int runValidate(const std::vector<std::string>& args) {
     Arguments arguments;
     std::string error;
-    if (!arguments.parse(args,
-                         {{"--help", false, "-h"},
-                          {"--json", false, ""},
-                          {"--measure", false, ""},
-                          {"--timeout", true, ""}},
-                         error)) {
+    if (!arguments.parse(args, kOptions, error)) {
         return usageError("validate", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(kHelp, stdout);
+        std::fputs(helpText(kIntro, kOptions, kOutro).c_str(), stdout);
         return EXIT_OK;
     }
     if (arguments.operands().size() != 1) {
@@ -131,10 +130,14 @@ int runValidate(const std::vector<std::string>& args) {
     if (arguments.has("--timeout") && !arguments.secondsValue("--timeout", timeout, error)) {
         return usageError("validate", error);
     }
-    const std::string path = arguments.operands()[0];
+    const InputFile input(arguments.operands()[0], ".plist");
+    if (!input.ok()) {
+        return inputError(input.error());
+    }
+    const std::string& path = input.path();
     std::vector<PuzzlePack> packs;
     if (!PackReader::readPacks(path, packs, error)) {
-        return inputError(error);
+        return inputError(input.shown(error));
     }
 
     PuzzleTests tests(packs);
@@ -164,7 +167,7 @@ int runValidate(const std::vector<std::string>& args) {
         JsonOutput out;
         JsonWriter& w = out.writer();
         w.StartObject();
-        writeString(w, "path", path);
+        writeString(w, "path", input.shown(path));
         w.Key("packs");
         w.Uint64(packs.size());
         w.Key("puzzles");
@@ -180,14 +183,14 @@ int runValidate(const std::vector<std::string>& args) {
             w.Bool(check.passed);
             w.Key("warning");
             w.Bool(check.warning);
-            writeString(w, "messages", check.messages);
+            writeString(w, "messages", input.shown(check.messages));
             w.EndObject();
         }
         w.EndArray();
         w.EndObject();
         out.print();
     } else {
-        std::printf("%s: %zu pack%s, %zu puzzle%s\n", path.c_str(), packs.size(),
+        std::printf("%s: %zu pack%s, %zu puzzle%s\n", input.shown(path).c_str(), packs.size(),
                     packs.size() == 1 ? "" : "s", tests.allPuzzles.size(),
                     tests.allPuzzles.size() == 1 ? "" : "s");
         for (const Check& check : checks) {
@@ -196,7 +199,7 @@ int runValidate(const std::vector<std::string>& args) {
                         : check.warning ? "WARNING"
                                         : "FAILED");
             if (!check.passed) {
-                std::printf("%s\n", check.messages.c_str());
+                std::printf("%s\n", input.shown(check.messages).c_str());
             }
         }
         std::printf("%s\n", allPassed ? "all checks passed" : "some checks FAILED");

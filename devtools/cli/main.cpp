@@ -6,6 +6,8 @@
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "engine/base/Log.h"
+#include "tools/import/PuzzleFile.h"
 
 namespace {
 
@@ -31,13 +33,24 @@ void printHelp(FILE* out) {
     for (const Command& command : kCommands) {
         std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
     }
-    std::fprintf(out, "\nEvery command takes --help and --json. Exit codes: 0 success, 1 a failed check,\n"
-                      "2 bad usage or unreadable input.\n");
+    std::fprintf(out, "\nFormats (--format NAME, else chosen by the extension):\n");
+    for (const PuzzleFormatInfo& format : PuzzleFile::formats()) {
+        std::string extensions;
+        for (const std::string& extension : format.extensions) {
+            extensions += (extensions.empty() ? "" : " ") + extension;
+        }
+        std::fprintf(out, "  %-10s %-16s %s\n", format.name, extensions.c_str(), format.description);
+    }
+    std::fprintf(out, "\nEvery command takes --help and --json, and \"-\" for the standard input where it reads a\n"
+                      "FILE; output goes to the standard output, problems to the standard error. Exit codes:\n"
+                      "0 success, 1 a failed check, 2 bad usage or unreadable input.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The readers' and solvers' diagnostics are never mixed into the output a command prints.
+    engine::setLogConsole(stderr, stderr);
     if (argc < 2) {
         printHelp(stderr);
         return cli::EXIT_BAD_INPUT;

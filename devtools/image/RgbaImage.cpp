@@ -154,7 +154,7 @@ bool RgbaImage::savePng(const std::string& path, std::string& error) const {
         return false;
     }
     if (!engine::writeFileAtomically(path, bytes.data(), bytes.size())) {
-        error = path + ": cannot be written (the reason is logged)";
+        error = path + ": cannot be written (the reason is on the line above)";
         return false;
     }
     return true;

@@ -52,7 +52,7 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0.0;
     for (FiniteTimeAction* a : actions) {
         if (!a) {
-            log("Sequence: a null action in the list");
+            logWarning("Sequence: a null action in the list");
             return false;
         }
         a->retain();
@@ -128,7 +128,7 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.0f;
     for (FiniteTimeAction* a : actions) {
         if (!a) {
-            log("Spawn: a null action in the list");
+            logWarning("Spawn: a null action in the list");
             return false;
         }
         a->retain();
@@ -184,7 +184,7 @@ void Spawn::update(float t) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
     if (!action) {
-        log("Repeat: no action to repeat");
+        logWarning("Repeat: no action to repeat");
         return nullptr;
     }
     auto* r = new Repeat();
@@ -246,7 +246,7 @@ void Repeat::update(float t) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) {
-        log("RepeatForever: no action to repeat");
+        logWarning("RepeatForever: no action to repeat");
         return nullptr;
     }
     auto* r = new RepeatForever();

@@ -14,7 +14,7 @@ ActionEase::~ActionEase() {
 
 bool ActionEase::initWithAction(ActionInterval* action, float rate) {
     if (!action) {
-        log("Ease: no action to ease");
+        logWarning("Ease: no action to ease");
         return false;
     }
     _inner = action;

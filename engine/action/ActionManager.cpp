@@ -27,7 +27,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
     if (action->getTarget()) {
-        log("ActionManager: an action can run on one target at a time; clone it to run it again");
+        logWarning("ActionManager: an action can run on one target at a time; clone it to run it again");
         return;
     }
     Element* element = find(target);

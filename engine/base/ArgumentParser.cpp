@@ -38,7 +38,8 @@ bool ArgumentParser::parse(const std::vector<std::string>& args, const std::vect
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const auto option = std::find_if(specs.begin(), specs.end(), [&name](const OptionSpec& candidate) {
-            return candidate.name == name || (!candidate.alias.empty() && candidate.alias == name);
+            return candidate.name == name || (!candidate.alias.empty() && candidate.alias == name) ||
+                   (!candidate.formerName.empty() && candidate.formerName == name);
         });
         if (option == specs.end()) {
             error = "unknown option \"" + name + "\"";

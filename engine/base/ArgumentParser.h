@@ -15,6 +15,7 @@ struct OptionSpec {
     std::string alias = {};     // "-t", or empty
     std::string valueName = {}; // "SECONDS" in the help text
     std::string help = {};      // one line for the help text
+    std::string formerName = {}; // an older spelling still taken ("--out" for "--output"), not shown
 };
 
 // Options and operands of one command line. Operands are the arguments that are not options: anything

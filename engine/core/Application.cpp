@@ -11,7 +11,7 @@ Application* currentApplication = nullptr;
 
 Application::Application() {
     if (currentApplication)
-        log("Application: a second application replaces the first");
+        logWarning("Application: a second application replaces the first");
     currentApplication = this;
 }
 

@@ -65,104 +65,44 @@ void Director::setAudioEngine(AudioEngine* audioEngine) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("Director: runWithScene without a scene");
+        logWarning("Director: runWithScene without a scene");
         return;
     }
-    if (!_sceneStack.empty()) {
-        log("Director: runWithScene while a scene runs; replacing it instead");
+    if (_scene) {
+        logWarning("Director: runWithScene while a scene runs; replacing it instead");
         replaceScene(scene);
         return;
     }
     scene->retain();
-    _sceneStack.push_back(scene);
+    _scene = scene;
     _sendCleanupToScene = false;
     _nextScene = scene;
 }
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director: replaceScene without a scene");
+        logWarning("Director: replaceScene without a scene");
         return;
     }
-    if (_sceneStack.empty()) {
+    if (!_scene) {
         runWithScene(scene);
         return;
     }
-    if (scene == _sceneStack.back())
+    if (scene == _scene)
         return;
     scene->retain();
-    _sceneStack.back()->release();
-    _sceneStack.back() = scene;
+    _scene->release();
+    _scene = scene;
     _sendCleanupToScene = true;
     _nextScene = scene;
 }
 
 void Director::replaceSceneWithFade(Scene* scene, float duration, const Color3B& color) {
     if (!scene) {
-        log("Director: replaceSceneWithFade without a scene");
+        logWarning("Director: replaceSceneWithFade without a scene");
         return;
     }
     replaceScene(TransitionFade::create(duration, scene, color));
-}
-
-void Director::pushScene(Scene* scene) {
-    if (!scene) {
-        log("Director: pushScene without a scene");
-        return;
-    }
-    scene->retain();
-    _sceneStack.push_back(scene);
-    _sendCleanupToScene = false;
-    _nextScene = scene;
-}
-
-void Director::pushSceneWithFade(Scene* scene, float duration, const Color3B& color) {
-    if (!scene) {
-        log("Director: pushSceneWithFade without a scene");
-        return;
-    }
-    pushScene(TransitionFade::create(duration, scene, color));
-}
-
-void Director::popScene() {
-    if (_sceneStack.size() <= 1) {
-        log("Director: popScene with no scene under the running one; ignored");
-        return;
-    }
-    _sceneStack.back()->release();
-    _sceneStack.pop_back();
-    _sendCleanupToScene = true;
-    _nextScene = _sceneStack.back();
-}
-
-void Director::popSceneWithFade(float duration, const Color3B& color) {
-    if (_sceneStack.size() <= 1) {
-        log("Director: popSceneWithFade with no scene under the running one; ignored");
-        return;
-    }
-    _sceneStack.back()->release();
-    _sceneStack.pop_back();
-    Scene* below = _sceneStack.back();
-    TransitionFade* fade = TransitionFade::create(duration, below, color);
-    fade->retain();
-    _sceneStack.back() = fade;
-    below->release();
-    _sendCleanupToScene = true;
-    _nextScene = fade;
-}
-
-void Director::popToRootScene() {
-    if (_sceneStack.size() <= 1)
-        return;
-    while (_sceneStack.size() > 1) {
-        Scene* scene = _sceneStack.back();
-        _sceneStack.pop_back();
-        if (scene != _runningScene)
-            scene->cleanup();
-        scene->release();
-    }
-    _sendCleanupToScene = true;
-    _nextScene = _sceneStack.back();
 }
 
 bool Director::isInTransition() const {
@@ -179,14 +119,12 @@ void Director::setNextScene() {
     // The incoming scene of a finished transition has entered already.
     bool alreadyEntered = runningTransition && runningTransition->getInScene() == next;
     if (runningTransition && !alreadyEntered) {
-        // Cut short by another change: the scene it was bringing in takes its place on the stack.
+        // Cut short by another change: the scene it was bringing in takes its place.
         runningTransition->abort();
-        for (Scene*& scene : _sceneStack) {
-            if (scene == runningTransition) {
-                runningTransition->getInScene()->retain();
-                scene->release();
-                scene = runningTransition->getInScene();
-            }
+        if (_scene == runningTransition) {
+            runningTransition->getInScene()->retain();
+            _scene->release();
+            _scene = runningTransition->getInScene();
         }
     }
     if (nextTransition)
@@ -212,7 +150,7 @@ void Director::setNextScene() {
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
-        log("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
+        logWarning("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
         return;
     }
     _animationInterval = seconds;
@@ -220,7 +158,7 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::setFrameSize(const Size& pixels) {
     if (!(pixels.width > 0.0f) || !(pixels.height > 0.0f)) {
-        log("Director: frame size %g x %g is empty; ignored", pixels.width, pixels.height);
+        logWarning("Director: frame size %g x %g is empty; ignored", pixels.width, pixels.height);
         return;
     }
     _frameSize = pixels;
@@ -230,7 +168,7 @@ void Director::setFrameSize(const Size& pixels) {
 
 void Director::setDesignResolutionSize(const Size& design) {
     if (!(design.width > 0.0f) || !(design.height > 0.0f)) {
-        log("Director: design resolution %g x %g is empty; ignored", design.width, design.height);
+        logWarning("Director: design resolution %g x %g is empty; ignored", design.width, design.height);
         return;
     }
     _designSize = design;
@@ -307,12 +245,12 @@ void Director::reset() {
         }
         running->cleanup();
     }
-    for (Scene* scene : _sceneStack) {
-        if (scene != _runningScene)
-            scene->cleanup();
-        scene->release();
+    if (_scene) {
+        if (_scene != _runningScene)
+            _scene->cleanup();
+        _scene->release();
+        _scene = nullptr;
     }
-    _sceneStack.clear();
     if (_runningScene) {
         _runningScene->release();
         _runningScene = nullptr;

@@ -37,20 +37,14 @@ public:
     NullRenderer* getNullRenderer() const { return _nullRenderer.get(); }
     NullAudioEngine* getNullAudioEngine() const { return _nullAudioEngine.get(); }
 
-    // Scenes. The stack keeps pushed scenes alive (retained) under the running one.
+    // Scenes: one is shown at a time, kept alive (retained) until another replaces it. Going back to an
+    // earlier screen is the scene navigator's business, which keeps the scenes it may return to.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     // Fades the running scene out to `color` and the new one in, over `duration` seconds in total.
     void replaceSceneWithFade(Scene* scene, float duration, const Color3B& color = Color3B::BLACK);
-    void pushScene(Scene* scene);
-    void pushSceneWithFade(Scene* scene, float duration, const Color3B& color = Color3B::BLACK);
-    // Pops the running scene and shows the one under it. The last scene cannot be popped (logged).
-    void popScene();
-    void popSceneWithFade(float duration, const Color3B& color = Color3B::BLACK);
-    void popToRootScene();
     // The scene drawn now: during a fade, the transition scene.
     Scene* getRunningScene() const { return _runningScene; }
-    std::size_t getSceneStackSize() const { return _sceneStack.size(); }
     // True from a fade's start until the scene that fades in is running.
     bool isInTransition() const;
 
@@ -120,7 +114,8 @@ private:
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
-    std::vector<Scene*> _sceneStack;
+    // The scene shown, or being brought in (retained); the running scene differs from it during a fade.
+    Scene* _scene = nullptr;
     bool _sendCleanupToScene = false;
 
     double _animationInterval = 1.0 / 60.0;

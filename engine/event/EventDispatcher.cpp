@@ -28,11 +28,11 @@ EventDispatcher::~EventDispatcher() {
 
 bool EventDispatcher::acceptListener(EventListener* listener) const {
     if (listener->_registered) {
-        log("EventDispatcher: listener added twice; the second add is ignored");
+        logWarning("EventDispatcher: listener added twice; the second add is ignored");
         return false;
     }
     if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener without its handlers is not added");
+        logWarning("EventDispatcher: listener without its handlers is not added");
         return false;
     }
     return true;
@@ -50,7 +50,7 @@ void EventDispatcher::addListener(EventListener* listener) {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        log("EventDispatcher: a scene-graph listener needs a listener and a node");
+        logWarning("EventDispatcher: a scene-graph listener needs a listener and a node");
         return;
     }
     if (!acceptListener(listener))
@@ -63,7 +63,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
     if (!listener) {
-        log("EventDispatcher: no listener to add");
+        logWarning("EventDispatcher: no listener to add");
         return;
     }
     if (!acceptListener(listener))
@@ -158,7 +158,7 @@ void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
     if (!listener || !listener->_registered || listener->_node) {
-        log("EventDispatcher: setPriority needs a registered fixed-priority listener");
+        logWarning("EventDispatcher: setPriority needs a registered fixed-priority listener");
         return;
     }
     listener->_fixedPriority = fixedPriority;
@@ -386,7 +386,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 void EventDispatcher::handleTouches(int code, const std::vector<int>& ids,
                                     const std::vector<Vec2>& viewPoints) {
     if (ids.size() != viewPoints.size()) {
-        log("EventDispatcher: %zu touch ids but %zu positions; event ignored", ids.size(), viewPoints.size());
+        logWarning("EventDispatcher: %zu touch ids but %zu positions; event ignored", ids.size(), viewPoints.size());
         return;
     }
     Director* director = Director::getInstance();

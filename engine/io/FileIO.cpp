@@ -254,7 +254,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     std::string base;
     std::string reason;
     if (!openTargetFolder(path, folder, base, reason)) {
-        log("cannot write \"%s\": %s", path.c_str(), reason.c_str());
+        logWarning("cannot write \"%s\": %s", path.c_str(), reason.c_str());
         return false;
     }
 
@@ -278,7 +278,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
             break;
     }
     if (fd < 0) {
-        log("cannot write \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
+        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
         return false;
     }
 
@@ -295,7 +295,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     if (!ok) {
         ::unlinkat(folder.get(), temp.c_str(), 0);
-        log("cannot write \"%s\": %s", path.c_str(), systemErrorText(error).c_str());
+        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(error).c_str());
         return false;
     }
     // Makes the rename itself durable; a folder that cannot be synced does not fail the write.

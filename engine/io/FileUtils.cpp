@@ -194,11 +194,11 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 std::string FileUtils::chooseWritablePath() const {
+    if (!_writablePathOverride.empty())
+        return withSlash(absolute(_writablePathOverride));
     const char* fromEnvironment = std::getenv("TAVLIN_DATA_DIR");
     if (fromEnvironment && *fromEnvironment)
         return withSlash(absolute(fromEnvironment));
-    if (!_writablePathOverride.empty())
-        return withSlash(absolute(_writablePathOverride));
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && isAbsolutePath(xdg))
         return withSlash(xdg) + "tavlin/";
@@ -233,7 +233,7 @@ bool FileUtils::lockWritableFolder() {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         // A folder that cannot even be opened cannot be written either: nothing to protect.
-        log("cannot lock the data folder \"%s\": %s", folder.c_str(), systemErrorText(errno).c_str());
+        logWarning("cannot lock the data folder \"%s\": %s", folder.c_str(), systemErrorText(errno).c_str());
         return true;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -243,7 +243,7 @@ bool FileUtils::lockWritableFolder() {
         ::close(fd);
         if (error == EWOULDBLOCK)
             return false;
-        log("cannot lock the data folder \"%s\": %s", folder.c_str(), systemErrorText(error).c_str());
+        logWarning("cannot lock the data folder \"%s\": %s", folder.c_str(), systemErrorText(error).c_str());
         return true;
     }
     if (_lockFd >= 0)
@@ -255,7 +255,7 @@ bool FileUtils::lockWritableFolder() {
 
 std::string FileUtils::writableFilePath(const std::string& name) {
     if (name.empty() || isAbsolutePath(name) || leavesFolder(name)) {
-        log("refusing the data file name \"%s\": it would leave the data folder", name.c_str());
+        logWarning("refusing the data file name \"%s\": it would leave the data folder", name.c_str());
         return "";
     }
     return getWritablePath() + name;
@@ -266,7 +266,7 @@ std::string FileUtils::resolveForReading(const std::string& path, const char* wh
         return path;
     std::string full = fullPathForFilename(path);
     if (full.empty())
-        log("%s \"%s\": not found in the search paths", what, path.c_str());
+        logWarning("%s \"%s\": not found in the search paths", what, path.c_str());
     return full;
 }
 
@@ -285,7 +285,7 @@ std::string FileUtils::getStringFromFile(const std::string& path) const {
     std::string text;
     std::string reason;
     if (!full.empty() && !readWholeFile(full, text, reason))
-        log("file \"%s\": %s", full.c_str(), reason.c_str());
+        logWarning("file \"%s\": %s", full.c_str(), reason.c_str());
     return text;
 }
 
@@ -314,14 +314,14 @@ bool FileUtils::removeFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0)
         return true;
     if (errno != ENOENT)
-        log("cannot remove \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
+        logWarning("cannot remove \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
     return false;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0)
         return true;
-    log("cannot rename \"%s\" to \"%s\": %s", from.c_str(), to.c_str(), systemErrorText(errno).c_str());
+    logWarning("cannot rename \"%s\" to \"%s\": %s", from.c_str(), to.c_str(), systemErrorText(errno).c_str());
     return false;
 }
 
@@ -329,7 +329,7 @@ bool FileUtils::copyFile(const std::string& from, const std::string& to) {
     std::string contents;
     std::string reason;
     if (!readWholeFile(from, contents, reason)) {
-        log("cannot copy \"%s\": %s", from.c_str(), reason.c_str());
+        logWarning("cannot copy \"%s\": %s", from.c_str(), reason.c_str());
         return false;
     }
     struct stat info {};
@@ -362,12 +362,12 @@ bool FileUtils::createDirectory(const std::string& path) {
          slash = full.find('/', slash + 1)) {
         std::string prefix = full.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            log("cannot create the folder \"%s\": %s", prefix.c_str(), systemErrorText(errno).c_str());
+            logWarning("cannot create the folder \"%s\": %s", prefix.c_str(), systemErrorText(errno).c_str());
             return false;
         }
     }
     if (!isFolder(full)) {
-        log("cannot create the folder \"%s\": a file of that name is in the way", full.c_str());
+        logWarning("cannot create the folder \"%s\": a file of that name is in the way", full.c_str());
         return false;
     }
     return true;

@@ -42,8 +42,8 @@ public:
     bool isDirectoryExist(const std::string& path) const;
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
-    // The player's data folder, created on first use; ends with '/'. Chosen from $TAVLIN_DATA_DIR, else
-    // the folder given to setWritablePath (--data-dir), else $XDG_DATA_HOME/tavlin, else
+    // The player's data folder, created on first use; ends with '/'. Chosen from the folder given to
+    // setWritablePath (--data-dir), else $TAVLIN_DATA_DIR, else $XDG_DATA_HOME/tavlin, else
     // ~/.local/share/tavlin.
     std::string getWritablePath();
     void setWritablePath(const std::string& directory);

@@ -102,7 +102,7 @@ ValueMap readDictionary(const std::string& path) {
     ValueMap map;
     std::string reason;
     if (!loadDictionary(path, map, reason))
-        log("plist \"%s\": %s; reading it as an empty dictionary", path.c_str(), reason.c_str());
+        logWarning("plist \"%s\": %s; reading it as an empty dictionary", path.c_str(), reason.c_str());
     return map;
 }
 
@@ -111,7 +111,7 @@ ValueVector readArray(const std::string& path) {
     Value root;
     std::string reason;
     if (!loadFile(path, root, reason) || !takeRoot(root, Value::Type::VECTOR, vector, reason, "an array"))
-        log("plist \"%s\": %s; reading it as an empty array", path.c_str(), reason.c_str());
+        logWarning("plist \"%s\": %s; reading it as an empty array", path.c_str(), reason.c_str());
     return vector;
 }
 
@@ -120,7 +120,7 @@ ValueMap parseDictionary(const std::string& xml, const std::string& nameForLog) 
     Value root;
     std::string reason;
     if (!parseBuffer(xml, root, reason) || !takeRoot(root, Value::Type::MAP, map, reason, "a dictionary"))
-        log("plist \"%s\": %s; reading it as an empty dictionary", nameForLog.c_str(), reason.c_str());
+        logWarning("plist \"%s\": %s; reading it as an empty dictionary", nameForLog.c_str(), reason.c_str());
     return map;
 }
 
@@ -129,7 +129,7 @@ ValueVector parseArray(const std::string& xml, const std::string& nameForLog) {
     Value root;
     std::string reason;
     if (!parseBuffer(xml, root, reason) || !takeRoot(root, Value::Type::VECTOR, vector, reason, "an array"))
-        log("plist \"%s\": %s; reading it as an empty array", nameForLog.c_str(), reason.c_str());
+        logWarning("plist \"%s\": %s; reading it as an empty array", nameForLog.c_str(), reason.c_str());
     return vector;
 }
 

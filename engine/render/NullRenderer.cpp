@@ -47,7 +47,7 @@ void NullRenderer::clearRecords() {
 Texture* NullRenderer::loadTexture(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
-        log("NullRenderer: cannot open texture \"%s\"", fullPath.c_str());
+        logWarning("NullRenderer: cannot open texture \"%s\"", fullPath.c_str());
         return nullptr;
     }
     unsigned char header[24] = {};
@@ -55,7 +55,7 @@ Texture* NullRenderer::loadTexture(const std::string& fullPath) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
         !std::equal(signature, signature + 8, header) || !std::equal(header + 12, header + 16, "IHDR")) {
-        log("NullRenderer: \"%s\" is not a PNG file", fullPath.c_str());
+        logWarning("NullRenderer: \"%s\" is not a PNG file", fullPath.c_str());
         return nullptr;
     }
     auto be32 = [&](int at) {
@@ -76,7 +76,7 @@ Texture* NullRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
 
 bool NullRenderer::saveTextureToFile(Texture* target, const std::string& fullPath) {
     if (!target || target->getPixelsWide() <= 0 || target->getPixelsHigh() <= 0) {
-        log("NullRenderer: no texture to save as \"%s\"", fullPath.c_str());
+        logWarning("NullRenderer: no texture to save as \"%s\"", fullPath.c_str());
         return false;
     }
     std::vector<unsigned char> pixels(std::size_t(target->getPixelsWide()) * target->getPixelsHigh() * 4, 0);

@@ -37,7 +37,7 @@ void Renderer::pushScissor(const Rect& rect) {
 void Renderer::popScissor() {
     Group& group = currentGroup();
     if (group.clipStack.empty()) {
-        log("Renderer: popScissor without a matching pushScissor");
+        logWarning("Renderer: popScissor without a matching pushScissor");
         return;
     }
     group.clipStack.pop_back();
@@ -56,7 +56,7 @@ void Renderer::beginRenderTarget(Texture* target, bool clear, const Color4B& cle
 
 void Renderer::endRenderTarget() {
     if (_openTargets.empty()) {
-        log("Renderer: endRenderTarget without a matching beginRenderTarget");
+        logWarning("Renderer: endRenderTarget without a matching beginRenderTarget");
         return;
     }
     _finishedTargets.push_back(std::move(_openTargets.back()));
@@ -128,12 +128,12 @@ void Renderer::flushRenderTargets() {
 
 std::vector<RenderCommand> Renderer::takeCommands() {
     if (!_openTargets.empty()) {
-        log("Renderer: %zu render target(s) left open at the end of the frame", _openTargets.size());
+        logWarning("Renderer: %zu render target(s) left open at the end of the frame", _openTargets.size());
         while (!_openTargets.empty())
             endRenderTarget();
     }
     if (!_screen.clipStack.empty())
-        log("Renderer: %zu scissor(s) left open at the end of the frame", _screen.clipStack.size());
+        logWarning("Renderer: %zu scissor(s) left open at the end of the frame", _screen.clipStack.size());
     std::vector<RenderCommand> out = takeTargetCommands();
     out.reserve(out.size() + _screen.entries.size() + 8);
     appendSorted(_screen, out);

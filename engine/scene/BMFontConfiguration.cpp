@@ -93,7 +93,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fullPath)
     std::ifstream in(fullPath, std::ios::binary);
     BMFontConfiguration* config = nullptr;
     if (!in) {
-        log("BMFont: cannot open \"%s\"", fullPath.c_str());
+        logWarning("BMFont: cannot open \"%s\"", fullPath.c_str());
     } else {
         std::stringstream text;
         text << in.rdbuf();
@@ -146,7 +146,7 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& dire
             int id = static_cast<int>(l.number("id", -1));
             std::string file = l.text("file");
             if (id < 0 || id > 255 || file.empty()) {
-                log("BMFont: \"%s\": a page line without a usable id or file", nameForLog.c_str());
+                logWarning("BMFont: \"%s\": a page line without a usable id or file", nameForLog.c_str());
                 continue;
             }
             if (static_cast<std::size_t>(id) >= _pageFiles.size())
@@ -176,7 +176,7 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& dire
         }
     }
     if (!sawCommon || _glyphs.empty() || _pageFiles.empty()) {
-        log("BMFont: \"%s\" is not a text BMFont file (no common line, page or glyph)", nameForLog.c_str());
+        logWarning("BMFont: \"%s\" is not a text BMFont file (no common line, page or glyph)", nameForLog.c_str());
         return false;
     }
     if (_lineHeight <= 0)

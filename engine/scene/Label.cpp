@@ -146,7 +146,7 @@ bool Label::setBMFontFilePath(const std::string& fntFile) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fntFile);
     BMFontConfiguration* config = nullptr;
     if (fullPath.empty())
-        log("Label: bitmap font \"%s\" not found", fntFile.c_str());
+        logWarning("Label: bitmap font \"%s\" not found", fntFile.c_str());
     else
         config = BMFontConfiguration::getOrLoad(fullPath);
     if (!config) {
@@ -476,10 +476,10 @@ std::string Label::fullPathForFont(const std::string& requested) {
         path = files->fullPathForFilename("fonts/" + name);
     if (path.empty() && name != defaultFontName() && !defaultFontName().empty()) {
         if (lookup.reported.insert(name).second)
-            log("Label: font \"%s\" not found; using \"%s\"", name.c_str(), defaultFontName().c_str());
+            logWarning("Label: font \"%s\" not found; using \"%s\"", name.c_str(), defaultFontName().c_str());
         path = fullPathForFont(defaultFontName());
     } else if (path.empty() && lookup.reported.insert(name).second) {
-        log("Label: font \"%s\" not found; its text is not drawn", name.c_str());
+        logWarning("Label: font \"%s\" not found; its text is not drawn", name.c_str());
     }
     lookup.resolved[name] = path;
     return path;

@@ -92,11 +92,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int z) {
     if (child->_parent) {
-        log("Node: a child that already has a parent cannot be added again");
+        logWarning("Node: a child that already has a parent cannot be added again");
         return;
     }
     if (child == this) {
-        log("Node: a node cannot be its own child");
+        logWarning("Node: a node cannot be its own child");
         return;
     }
     ++sceneGraphVersion;

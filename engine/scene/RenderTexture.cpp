@@ -31,7 +31,7 @@ bool RenderTexture::initWithSize(int width, int height, float pixelsPerPoint) {
     Renderer* r = renderer();
     Texture* texture = r ? r->createRenderTarget(pixelsWide, pixelsHigh) : nullptr;
     if (!texture) {
-        log("RenderTexture: cannot make a %dx%d render target", pixelsWide, pixelsHigh);
+        logWarning("RenderTexture: cannot make a %dx%d render target", pixelsWide, pixelsHigh);
         return false;
     }
     _texture = RefPtr<Texture>(texture);
@@ -90,7 +90,7 @@ struct SaveJob {
         Renderer* r = TextureCache::getInstance()->getRenderer();
         bool written = r && r->saveTextureToFile(target->getTexture(), fullPath);
         if (!written)
-            log("RenderTexture: \"%s\" not written", fullPath.c_str());
+            logWarning("RenderTexture: \"%s\" not written", fullPath.c_str());
         if (done)
             done(target.get(), fullPath, written);
     }

@@ -48,7 +48,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        log("SpriteFrameCache: sprite sheet \"%s\" not found", plist.c_str());
+        logWarning("SpriteFrameCache: sprite sheet \"%s\" not found", plist.c_str());
         return false;
     }
     if (_loadedSheets.count(fullPath))
@@ -59,7 +59,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const Value& textureName = member(sheet, "texture");
     const Value& frames = member(sheet, "frames");
     if (!textureName.isString() || textureName.asString().empty() || !frames.isMap()) {
-        log("SpriteFrameCache: \"%s\" has no \"texture\" name or no \"frames\" dictionary", fullPath.c_str());
+        logWarning("SpriteFrameCache: \"%s\" has no \"texture\" name or no \"frames\" dictionary", fullPath.c_str());
         return false;
     }
     float scale = member(sheet, "scale").isNumber() ? member(sheet, "scale").asFloat() : 0.0f;
@@ -68,7 +68,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string directory = fullPath.substr(0, fullPath.find_last_of('/') + 1);
     Texture* texture = TextureCache::getInstance()->addImage(directory + textureName.asString());
     if (!texture) {
-        log("SpriteFrameCache: the picture of \"%s\" cannot be loaded; its frames are left out",
+        logWarning("SpriteFrameCache: the picture of \"%s\" cannot be loaded; its frames are left out",
             fullPath.c_str());
         return false;
     }
@@ -91,7 +91,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
              rect[0] + spanW <= textureW && rect[1] + spanH <= textureH;
         if (!ok) {
             ++skipped;
-            log("SpriteFrameCache: \"%s\": frame \"%s\" has a bad rectangle or size; left out",
+            logWarning("SpriteFrameCache: \"%s\": frame \"%s\" has a bad rectangle or size; left out",
                 fullPath.c_str(), entry.first.c_str());
             continue;
         }
@@ -115,7 +115,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     if (it != _frames.end())
         return it->second.get();
     if (_reportedMissing.insert(name).second)
-        log("SpriteFrameCache: no sprite frame \"%s\"; it is not drawn", name.c_str());
+        logWarning("SpriteFrameCache: no sprite frame \"%s\"; it is not drawn", name.c_str());
     return nullptr;
 }
 

@@ -24,7 +24,7 @@ Texture* TextureCache::addImage(const std::string& nameOrPath, std::string* full
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(nameOrPath);
     if (fullPath.empty()) {
         if (_reportedMissing.insert(nameOrPath).second)
-            log("TextureCache: picture \"%s\" not found; it is not drawn", nameOrPath.c_str());
+            logWarning("TextureCache: picture \"%s\" not found; it is not drawn", nameOrPath.c_str());
         return nullptr;
     }
     if (fullPathOut)

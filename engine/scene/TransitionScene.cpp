@@ -12,7 +12,7 @@ namespace engine {
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!scene) {
-        log("TransitionScene: no scene to show");
+        logWarning("TransitionScene: no scene to show");
         return false;
     }
     if (!Scene::init())

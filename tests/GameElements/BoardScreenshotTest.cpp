@@ -9,6 +9,7 @@
 #include "GameElements/GridRenderer.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
+#include "gameplay/rules/Board.h"
 #include "kit/DynamicBackground.h"
 #include "model/Utility.h"
 #include "themes/Themes.h"
@@ -124,8 +125,9 @@ protected:
         InformativeGameGrid* grid = InformativeGameGrid::createWith(_theme.get());
         scene->addChild(grid, 1);
         grid->setLevelParameters(puzzle);
-        grid->drawData(halfSolved(puzzle.data));
-        grid->refreshAllGridRowInfos();
+        Board board;
+        board.load(puzzle.data, halfSolved(puzzle.data));
+        grid->showBoard(board);
         grid->focusTile(GridIndex{puzzle.getRows() - 2, puzzle.getColumns() / 2});
 
         float pitch = 69.0f;

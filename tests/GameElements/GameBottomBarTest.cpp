@@ -1,5 +1,5 @@
-// The bottom bar: its layout with and without the hint button, the hint count and picture, the buttons'
-// delegate calls, and the separator's night-mode tint.
+// The bottom bar: its layout with and without the hint and redo buttons, the hint count and picture, the
+// buttons' delegate calls, and the separator's night-mode tint.
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
@@ -16,6 +16,7 @@ namespace {
 struct RecordingDelegate : GameBottomBarDelegate {
     void onHintButton() override { calls += "H"; }
     void onUndoButton() override { calls += "U"; }
+    void onRedoButton() override { calls += "R"; }
     std::string calls;
 };
 
@@ -83,6 +84,31 @@ TEST_F(GameBottomBarTest, LayoutFromTheBarsSize) {
     }
 }
 
+TEST_F(GameBottomBarTest, TheRedoButtonStandsBesideUndoOnlyWhileShown) {
+    GameBottomBar* bar = makeBar(576, 140);
+    const float side = 87.6667f;
+    EXPECT_FALSE(bar->getRedoButton()->isVisible());
+    bar->setShowsRedoButton(true);
+    EXPECT_TRUE(bar->getRedoButton()->isVisible());
+    EXPECT_TRUE(bar->getRedoButton()->getRendererNormal()->isFlippedX()) << "the undo arrow turned around";
+    EXPECT_NEAR(spanOf(bar->getRedoButton()).first, side + 10, 1e-3);
+    EXPECT_NEAR(spanOf(bar->getRedoButton()).second, side, 1e-3);
+    EXPECT_NEAR(spanOf(bar->getHintButton()).first, 2 * (side + 10), 1e-3);
+    EXPECT_NEAR(bar->getColorPicker()->getPositionX(), 3 * side + 20, 1e-3);
+    EXPECT_NEAR(bar->getColorPicker()->getContentSize().width, 576 - 3 * side - 20, 1e-3);
+    // Without the hint button the picker follows redo.
+    bar->setHideHintButton(true);
+    EXPECT_NEAR(bar->getColorPicker()->getPositionX(), 2 * side + 10, 1e-3);
+
+    const engine::Vec2 redo = worldCentre(bar->getRedoButton());
+    tap(redo.x, redo.y);
+    EXPECT_EQ(_delegate.calls, "R");
+    bar->setShowsRedoButton(false);
+    tap(redo.x, redo.y);
+    EXPECT_EQ(_delegate.calls, "R") << "a hidden button takes no touch";
+    EXPECT_NEAR(bar->getColorPicker()->getPositionX(), side, 1e-3);
+}
+
 // The world rectangle of a node's own box.
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
@@ -97,13 +123,17 @@ bool within(const engine::Rect& inner, const engine::Rect& outer) {
 
 TEST_F(GameBottomBarTest, EveryColourCanBeSeenWholeOnTheScreenWithOrWithoutScrolling) {
     // The game's bar: 576 points wide at x 32 on the 640-point screen.
-    for (bool hideHint : {false, true}) {
+    for (int buttons = 0; buttons < 4; ++buttons) {
+        const bool hideHint = (buttons & 1) != 0;
+        const bool showRedo = (buttons & 2) != 0;
         for (int colours = 1; colours <= 9; ++colours) {
-            SCOPED_TRACE(testing::Message() << colours << " colours" << (hideHint ? ", hint hidden" : ""));
+            SCOPED_TRACE(testing::Message() << colours << " colours" << (hideHint ? ", hint hidden" : "")
+                                            << (showRedo ? ", redo shown" : ""));
             GameBottomBar* bar = GameBottomBar::createWith(theme());
             bar->setPosition(32, 100);
             bar->setContentSize(engine::Size(576, 140));
             bar->setHideHintButton(hideHint);
+            bar->setShowsRedoButton(showRedo);
             ColorMap map{{0, {255, 255, 255}}, {1, {255, 255, 255}}};
             for (int i = 0; i < colours; ++i)
                 map[2 + i] = engine::Color3B(static_cast<std::uint8_t>(20 * i), 90, 160);

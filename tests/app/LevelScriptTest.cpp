@@ -99,7 +99,7 @@ TEST(LevelScript, AHeadlessScriptSolvesAPack2PuzzleWithCellsAndStrokes) {
     sdltest::writeText(folder + "solve.txt", script);
 
     const std::string out = folder + "stdout.txt", err = folder + "stderr.txt";
-    const std::string command = kProgram + " --headless --seed 3 --puzzle 2001 --script " + folder +
+    const std::string command = kProgram + " --headless --verbose --seed 3 --puzzle 2001 --script " + folder +
                                 "solve.txt --resources " + kResources + " --data-dir " + data + " >" + out +
                                 " 2>" + err;
     const int status = std::system(command.c_str());

@@ -62,9 +62,12 @@ def size_board(columns, rows):
 
 
 def folder_digest(path):
+    """Every file of the data folder but the game's own log, which each run adds to."""
     digest = {}
     for root, _, files in os.walk(path):
         for name in files:
+            if name.startswith("tavlin.log"):
+                continue
             full = os.path.join(root, name)
             with open(full, "rb") as f:
                 digest[os.path.relpath(full, path)] = hashlib.sha256(f.read()).hexdigest()

@@ -17,8 +17,11 @@ from e2e_support import check, failures
 
 
 def snapshot(folder):
+    """Every file of the data folder but the log, which the first run goes on writing."""
     result = {}
     for name in os.listdir(folder):
+        if name.startswith("tavlin.log"):
+            continue
         info = os.lstat(os.path.join(folder, name))
         result[name] = (info.st_size, info.st_mtime_ns, info.st_mode)
     return result

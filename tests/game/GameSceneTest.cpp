@@ -4,7 +4,10 @@
 
 #include "GameElements/SelectionCounter.h"
 #include "game/GameScene.h"
+#include "game/VictoryButtonBar.h"
+#include "gameplay/rules/PlayAids.h"
 #include "kit/DynamicBackground.h"
+#include "kit/SharpText.h"
 #include "menus/MenuDestinations.h"
 #include "shell/AddManager.h"
 #include "shell/SceneNavigator.h"
@@ -493,6 +496,53 @@ TEST_F(GameSceneTest, EscapePausesAndResumesAndCtrlZUndoesOnlyWhilePlaying) {
     EXPECT_EQ(_scene->getChildByTag(GameScene::kRestartDialogTag), nullptr);
     EXPECT_FALSE(_scene->getIsPaused());
     EXPECT_EQ(level->getPlayerData()[0][0], 2);
+}
+
+TEST_F(GameSceneTest, CtrlYAndCtrlShiftZRedoWhatCtrlZUndid) {
+    _source.pack = {packPuzzle(0, false)};
+    openInPack(0);
+    // Two cells off the picture, so that the puzzle is not solved.
+    tapCell(0, 1);
+    tapCell(1, 0);
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL);
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL);
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(2, 2));
+    pressKey(engine::KeyCode::Y, engine::KeyModifier::CTRL);
+    EXPECT_EQ(level->getPlayerData()[0][1], 2);
+    EXPECT_EQ(level->getPlayerData()[1][0], 0);
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL | engine::KeyModifier::SHIFT);
+    EXPECT_EQ(level->getPlayerData()[1][0], 2);
+    // Y alone, or while paused, redoes nothing.
+    pressKey(engine::KeyCode::Z, engine::KeyModifier::CTRL);
+    pressKey(engine::KeyCode::Y);
+    EXPECT_EQ(level->getPlayerData()[1][0], 0);
+    pressKey(engine::KeyCode::ESCAPE);
+    pressKey(engine::KeyCode::Y, engine::KeyModifier::CTRL);
+    EXPECT_EQ(level->getPlayerData()[1][0], 0);
+}
+
+TEST_F(GameSceneTest, WithMistakesCheckedTheVictoryBarCountsTheWrongCellsPainted) {
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::CheckMistakesKey, true);
+    _source.pack = {packPuzzle(0, false), packPuzzle(1, false)};
+    openInPack(0);
+    tapCell(0, 1);
+    EXPECT_TRUE(level->getGrid()->tileForIndex({0, 1})->isMistake());
+    tapCell(0, 1);
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 1})->isMistake());
+    solve();
+    ASSERT_NE(_scene->getVictoryBar()->getMistakesText(), nullptr);
+    EXPECT_TRUE(_scene->getVictoryBar()->getMistakesText()->isVisible());
+    EXPECT_EQ(_scene->getVictoryBar()->getMistakesText()->getString(), "Mistakes: 1");
+
+    // Switched off, the next victory shows no count.
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::CheckMistakesKey, false);
+    _scene->onNextButton(nullptr, engine::Widget::TouchEventType::ENDED);
+    steps(2);
+    tapCell(0, 1);
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 1})->isMistake());
+    tapCell(0, 1);
+    solve();
+    EXPECT_FALSE(_scene->getVictoryBar()->getMistakesText()->isVisible());
 }
 
 TEST_F(GameSceneTest, BackFromThePauseMenuLeavesWithoutAnotherSave) {

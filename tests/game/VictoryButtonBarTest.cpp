@@ -1,8 +1,10 @@
 // The victory bar: back, restart and next in thirds of its width, each passing its events to the
-// delegate.
+// delegate, and the mistakes line above them.
 #include "game/VictoryButtonBar.h"
 
 #include "kit/KitTestFixture.h"
+#include "kit/SharpText.h"
+#include "themes/ColorTheme.h"
 
 #include "engine/scene/TextureCache.h"
 
@@ -95,4 +97,23 @@ TEST_F(VictoryButtonBarTest, EachButtonTellsItsOwnOperation) {
     bar->delegate = nullptr;
     tapOn(bar->getBackButton());
     EXPECT_EQ(_delegate.calls.size(), 18u);
+}
+
+TEST_F(VictoryButtonBarTest, TheMistakesLineStandsAboveTheButtonsOnlyWhenACountIsGiven) {
+    VictoryButtonBar* bar = showBar();
+    bar->showMistakes(-1, theme());
+    EXPECT_EQ(bar->getMistakesText(), nullptr) << "nothing is made while mistakes are not checked";
+    bar->showMistakes(3, theme());
+    SharpText* text = bar->getMistakesText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->getString(), "Mistakes: 3");
+    EXPECT_EQ(text->getPosition(), engine::Vec2(320, 200));
+    EXPECT_EQ(text->getAnchorPoint(), engine::Vec2(0.5f, 0.0f));
+    const engine::Color4B colour = theme()->getListTitleColor();
+    EXPECT_EQ(text->getColor(), engine::Color3B(colour.r, colour.g, colour.b));
+    bar->showMistakes(0, theme());
+    EXPECT_EQ(text->getString(), "Mistakes: 0");
+    bar->showMistakes(-1, theme());
+    EXPECT_FALSE(text->isVisible());
 }

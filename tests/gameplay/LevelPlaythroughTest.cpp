@@ -7,6 +7,9 @@
 
 #include "engine/io/Plist.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 LevelParameters shippedPuzzle(int packId, int puzzleIdentifier) {
@@ -16,14 +19,15 @@ LevelParameters shippedPuzzle(int packId, int puzzleIdentifier) {
     for (const LevelParameters& p : pack.puzzles)
         if (p.puzzleIdentifier == puzzleIdentifier)
             return p;
-    return LevelParameters();
+    // Going on would paint a board of no size.
+    throw std::runtime_error("pack " + std::to_string(packId) + " in the build's resources has no puzzle " +
+                             std::to_string(puzzleIdentifier));
 }
 
 } // namespace
 
 TEST_F(LevelTest, AShippedPuzzleIsSolvedWithStrokesAndEndsInTheVictory) {
     const LevelParameters apple = shippedPuzzle(2, 2010);
-    ASSERT_EQ(apple.puzzleIdentifier, 2010) << "pack 2 is not in the build's resources";
     makeLevel(apple);
     // Ten columns do not fit at full size: the board is zoomed out and may be panned.
     ASSERT_FALSE(level->getPanZoomLayer()->IsHeld());

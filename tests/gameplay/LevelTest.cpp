@@ -1,11 +1,13 @@
 // The level controller played with synthetic fingers on the screen positions of its tiles: taps and
 // strokes, the direction rule, crosses, the selection counter, a second finger, the long-press pick,
-// the clue-bar tap, undo, the zoom set-up, the sounds and the victory.
+// the clue-bar tap, undo and redo, the zoom set-up, the sounds, the mistake marks and the victory.
 #include "LevelTestFixture.h"
 
 #include "GameElements/PanZoomLayer.h"
+#include "GameElements/RowInfo/InfoTile.h"
 #include "GameElements/SelectionCounter.h"
-#include "gameplay/LevelUndoManager.h"
+#include "gameplay/rules/LevelUndoManager.h"
+#include "gameplay/rules/PlayAids.h"
 
 #include "engine/scene/Label.h"
 
@@ -302,11 +304,15 @@ TEST_F(LevelTest, TappingAnIncompleteBarOrEndingAStrokeOnACompleteOneCrossesNoth
     tapAt(barPoint(false, 0));
     EXPECT_EQ(level->getPlayerData().getColumn(0), (MatrixRow{0, 0, 0, 0, 0}));
 
+    // A stroke in column 3 that ends over column 4's complete bar paints its cell and crosses nothing:
+    // only a touch that begins on the bar is a tap on it.
     choose(4);
-    downAt(cellPoint(3, 4));
+    downAt(cellPoint(3, 3));
     moveTo(barPoint(false, 4));
     upAt(barPoint(false, 4));
-    EXPECT_EQ(level->getPlayerData().getColumn(4), (MatrixRow{0, 0, 5, 4, 2}));
+    EXPECT_EQ(cell(3, 3), 4);
+    ASSERT_TRUE(level->getBoard().isColumnComplete(4));
+    EXPECT_EQ(level->getPlayerData().getColumn(4), (MatrixRow{0, 0, 5, 0, 2}));
 }
 
 TEST_F(LevelTest, UndoStepsBackStrokeByStrokeToTheLoadedState) {
@@ -573,4 +579,59 @@ TEST_F(LevelTest, AStrokeUnderwayWhenTheNextPuzzleLoadsPaintsNothing) {
     EXPECT_TRUE(level->getSelectedTiles().empty());
     tapCell(2, 2);
     EXPECT_EQ(cell(2, 2), 2);
+}
+
+TEST_F(LevelTest, TheRedoButtonShowsWithItsSwitchAndStepsForwardOverWhatUndoTookBack) {
+    makeLevel(makePuzzle(fiveByFive()));
+    EXPECT_FALSE(level->getBottomBar()->getRedoButton()->isVisible()) << "off unless switched on";
+    level->removeFromParent();
+
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::RedoButtonKey, true);
+    makeLevel(makePuzzle(fiveByFive()));
+    ASSERT_TRUE(level->getBottomBar()->getRedoButton()->isVisible());
+    strokeCells(0, 0, 0, 1);
+    tapCell(3, 3);
+    pressUndoButton();
+    pressUndoButton();
+    EXPECT_EQ(level->getPlayerData(), emptyMatrix(5, 5));
+    tapAt(worldCentre(level->getBottomBar()->getRedoButton()));
+    steps(1);
+    EXPECT_EQ(level->getPlayerData().getRow(0), (MatrixRow{2, 2, 0, 0, 0}));
+    EXPECT_EQ(cell(3, 3), 0);
+    EXPECT_EQ(level->getGrid()->getDisplayedData(), level->getPlayerData());
+    EXPECT_TRUE(level->getGrid()->gridInfoAtIndex(0, true)->getClueTiles()[1]->isFinished())
+        << "the bars follow the redo: the row's first run, 2 red, is done";
+    EXPECT_EQ(delegate.lastData, level->getPlayerData());
+    // A new stroke ends what can be redone.
+    tapCell(0, 0);
+    tapAt(worldCentre(level->getBottomBar()->getRedoButton()));
+    steps(1);
+    EXPECT_EQ(cell(3, 3), 0);
+}
+
+TEST_F(LevelTest, WithMistakesCheckedAWrongCellIsMarkedAsItIsPaintedAndAHintIsNever) {
+    makeLevel(makePuzzle(fiveByFive()));
+    choose(3);
+    tapCell(1, 0); // the solution is empty there
+    EXPECT_FALSE(level->getGrid()->tileForIndex({1, 0})->isMistake()) << "not checked unless switched on";
+    level->removeFromParent();
+
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::CheckMistakesKey, true);
+    makeLevel(makePuzzle(fiveByFive()));
+    choose(3);
+    tapCell(1, 0);
+    EXPECT_TRUE(level->getGrid()->tileForIndex({1, 0})->isMistake());
+    tapCell(0, 3); // right: blue
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 3})->isMistake());
+    choose(1);
+    tapCell(0, 0); // a cross on a red cell
+    GameTile* crossed = level->getGrid()->tileForIndex({0, 0});
+    EXPECT_TRUE(crossed->isMistake());
+    EXPECT_TRUE(crossed->isCrossed());
+    EXPECT_FALSE(crossed->getOverlay()->isVisible());
+    EXPECT_EQ(crossed->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(level->getBoard().getMistakeCount(), 2);
+    pressUndoButton();
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 0})->isMistake());
+    EXPECT_EQ(level->getBoard().getMistakeCount(), 2) << "a mistake made stays counted";
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,9 @@ protected:
     static Matrix emptyMatrix(int rows, int columns) { return Matrix(MatrixSize{rows, columns}); }
 
     Level* makeLevel(const LevelParameters& p) {
+        // A puzzle of no size would leave every cell a test reads or writes outside the board.
+        if (p.data.rows <= 0 || p.data.columns <= 0)
+            throw std::invalid_argument("a level test needs a puzzle with cells");
         level = Level::createWith(theme());
         level->delegate = &delegate;
         level->setContentSize(director()->getWinSize());
@@ -172,7 +176,12 @@ protected:
         steps(1);
     }
 
-    int cell(int row, int column) const { return level->getPlayerData()[row][column]; }
+    // The player's value of a cell; a cell outside the board fails the test and reads as -1.
+    int cell(int row, int column) const {
+        const int value = level->getBoard().valueAt({row, column});
+        EXPECT_GE(value, 0) << "cell (" << row << ", " << column << ") is not on the board";
+        return value;
+    }
     std::set<GridIndex> selectedCells() const {
         std::set<GridIndex> cells;
         for (const Level::GameTileTuple& t : level->getSelectedTiles()) {

@@ -6,6 +6,7 @@
 
 #include "MenusTestFixture.h"
 
+#include "gameplay/Level.h"
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
 #include "shell/SoundManager.h"
@@ -37,13 +38,14 @@ protected:
     NavigationController* navigation = nullptr;
 };
 
-TEST_F(SettingsTest, FiveRowsShowTheStoredSwitchesAndTheThemesIcons) {
+TEST_F(SettingsTest, TheRowsShowTheStoredSwitchesAndTheThemesIcons) {
     engine::UserDefault::getInstance()->setBoolForKey(UserDefaultsMusicKey, true);
     SettingsViewController* settings = pushedSettings();
     std::vector<std::string> titles;
     for (engine::Widget* item : settings->getList()->getItems())
         titles.push_back(dynamic_cast<SettingsCell*>(item)->getItem().title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses",
+                                                "Check mistakes", "Redo button"}));
     EXPECT_TRUE(rowTitled(settings, "Sound")->getSwitch()->isSwitchOn());
     EXPECT_FALSE(rowTitled(settings, "Music")->getSwitch()->isSwitchOn());
     EXPECT_EQ(rowTitled(settings, "Tutorial")->getSwitch(), nullptr);
@@ -59,6 +61,30 @@ TEST_F(SettingsTest, FiveRowsShowTheStoredSwitchesAndTheThemesIcons) {
     EXPECT_FLOAT_EQ(sound->getIcon()->getBoundingBox().size.height, h * 0.5f);
     EXPECT_FLOAT_EQ(sound->getSwitch()->getContentSize().height, h * 0.5f);
     EXPECT_FLOAT_EQ(sound->getSwitch()->getPositionX(), sound->getContentSize().width);
+}
+
+TEST_F(SettingsTest, ThePlayAidsAreOffUntilTheirSwitchesTurnThemOn) {
+    SettingsViewController* settings = pushedSettings();
+    // The aids follow the five rows: the list scrolls down to them.
+    settings->getList()->jumpToBottom();
+    steps(2);
+    for (const char* title : {"Check mistakes", "Redo button"}) {
+        SettingsCell* row = rowTitled(settings, title);
+        ASSERT_NE(row, nullptr) << title;
+        ASSERT_NE(row->getSwitch(), nullptr) << title;
+        EXPECT_FALSE(row->getSwitch()->isSwitchOn()) << title;
+        // Without an icon the switch is still as high as half the row.
+        EXPECT_FLOAT_EQ(row->getSwitch()->getContentSize().height, row->getContentSize().height * 0.5f);
+    }
+    const engine::Vec2 mistakes = worldCentre(rowTitled(settings, "Check mistakes")->getSwitch());
+    tap(mistakes.x, mistakes.y);
+    EXPECT_TRUE(Level::checksMistakes());
+    EXPECT_FALSE(Level::showsRedoButton());
+    const engine::Vec2 redo = worldCentre(rowTitled(settings, "Redo button")->getSwitch());
+    tap(redo.x, redo.y);
+    EXPECT_TRUE(Level::showsRedoButton());
+    tap(mistakes.x, mistakes.y);
+    EXPECT_FALSE(Level::checksMistakes());
 }
 
 TEST_F(SettingsTest, TheSoundSwitchStoresItsStateAndSilencesTheEffectsAtOnce) {

@@ -76,7 +76,7 @@ TEST_F(NavigationSceneTest, ANewSizeLaysTheScreensAndTheBackgroundOutAgain) {
 
 TEST_F(NavigationSceneTest, ResizingTheWindowLaysTheMainMenuOutInsideTheVisibleArea) {
     NavigationScene* scene = NavigationScene::createWithTheme(&source, theme());
-    director()->pushScene(scene);
+    director()->replaceScene(scene);
     steps(2);
     auto worldBox = [](const engine::Node* node) {
         const engine::Rect box = node->getBoundingBox();

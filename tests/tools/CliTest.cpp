@@ -3,6 +3,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/SkipOutsideCi.h"
 #include "tools/PuzzleClues.h"
 
 namespace {
@@ -45,7 +47,7 @@ class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kBinary)) {
-            GTEST_SKIP() << kBinary << " is not built";
+            TAVLIN_SKIP_OUTSIDE_CI(kBinary << " is not built");
         }
         _folder = fs::temp_directory_path() / ("tavlin_cli_test_" + std::to_string(::getpid()));
         fs::remove_all(_folder);
@@ -93,7 +95,7 @@ protected:
 };
 
 TEST_F(CliTest, EveryCommandExplainsItself) {
-    for (const std::string command : {"show", "solve", "measure", "validate", "import"}) {
+    for (const std::string command : {"show", "solve", "measure", "validate", "import", "from-image", "render"}) {
         const RunResult help = run({command, "--help"});
         EXPECT_EQ(help.code, 0) << command;
         EXPECT_EQ(help.out.rfind("Usage: tavlin-tools " + command, 0), 0u) << help.out;
@@ -375,6 +377,91 @@ TEST_F(CliTest, MeasureGivesTheExhaustiveFigures) {
     EXPECT_STREQ(document["puzzles"][2]["gradeName"].GetString(), "unfair");
     EXPECT_GE(document["puzzles"][0]["grade"].GetInt(), 1);
     EXPECT_EQ(document["failed"].GetInt(), 1);
+}
+
+// What the overview promises of every command, one row a command: --json gives one document on the
+// standard output; a missing file is said on the standard error alone, with exit code 2; "-" reads the
+// same input from the standard input; a command that writes a file takes --output and the older --out.
+TEST_F(CliTest, EveryCommandKeepsTheOverviewsPromises) {
+    const std::string puzzle = kData + "flag.non";
+    const std::string pack = (_folder / "pack_5.plist").string();
+    ASSERT_EQ(run({"import", puzzle, "--pack", "5", "--output", pack}).code, 0);
+    const std::string picture = (_folder / "flag.png").string();
+    ASSERT_EQ(run({"render", puzzle, "--output", picture, "--solution"}).code, 0);
+    const std::string missing = (_folder / "missing.non").string();
+
+    struct Row {
+        std::string command;
+        std::string input;                // read by path, and as "-" from the standard input
+        std::vector<std::string> options; // what the command needs beside its input
+        std::vector<std::string> stdinOptions;
+        std::string writes;               // the file it writes with --output, or ""
+    };
+    const std::string written = (_folder / "written").string();
+    const Row rows[] = {
+        {"show", pack, {}, {}, ""},
+        {"solve", puzzle, {}, {"--format", "non"}, ""},
+        {"measure", puzzle, {}, {"--format", "non"}, ""},
+        {"validate", pack, {}, {}, ""},
+        {"import", puzzle, {"--pack", "6", "--force"}, {"--format", "non"}, written},
+        {"from-image", picture, {"--size", "5x5", "--colours", "3"}, {}, written},
+        {"render", puzzle, {}, {"--format", "non"}, written + ".png"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        std::vector<std::string> base = {row.command};
+        base.insert(base.end(), row.options.begin(), row.options.end());
+        if (!row.writes.empty()) {
+            base.insert(base.end(), {"--output", row.writes});
+        }
+
+        std::vector<std::string> byPath = base;
+        byPath.push_back(row.input);
+        const RunResult text = run(byPath);
+        EXPECT_LE(text.code, 1) << text.err;
+
+        std::vector<std::string> asJson = byPath;
+        asJson.push_back("--json");
+        const RunResult document = run(asJson);
+        EXPECT_LE(document.code, 1) << document.err;
+        EXPECT_TRUE(json(document).IsObject()) << document.out;
+
+        std::vector<std::string> fromStdin = base;
+        fromStdin.insert(fromStdin.end(), row.stdinOptions.begin(), row.stdinOptions.end());
+        fromStdin.insert(fromStdin.end(), {"-", "--json"});
+        const RunResult piped = runReading(fromStdin, row.input);
+        EXPECT_EQ(piped.code, document.code) << piped.err;
+        EXPECT_TRUE(json(piped).IsObject()) << piped.out;
+        EXPECT_EQ(piped.out.find(_folder.string() + "/tavlin-tools-stdin"), std::string::npos) << piped.out;
+
+        std::vector<std::string> unreadable = base;
+        unreadable.insert(unreadable.end(), row.stdinOptions.begin(), row.stdinOptions.end());
+        unreadable.push_back(missing);
+        const RunResult failed = run(unreadable);
+        EXPECT_EQ(failed.code, 2);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_NE(failed.err.find(missing), std::string::npos) << failed.err;
+
+        const RunResult help = run({row.command, "--help"});
+        EXPECT_NE(help.out.find("--json"), std::string::npos);
+        if (!row.writes.empty()) {
+            EXPECT_NE(help.out.find("-o, --output"), std::string::npos) << help.out;
+            std::vector<std::string> former = byPath;
+            std::replace(former.begin(), former.end(), std::string("--output"), std::string("--out"));
+            fs::remove(row.writes);
+            EXPECT_LE(run(former).code, 1);
+            EXPECT_TRUE(fs::exists(row.writes)) << "--out still names the output";
+        }
+    }
+}
+
+// A write that fails names its reason on the standard error and nothing on the standard output.
+TEST_F(CliTest, AFailedWriteIsSaidOnTheStandardErrorAlone) {
+    const RunResult failed =
+        run({"render", kData + "flag.non", "--output", (_folder / "no-such-folder" / "x.png").string()});
+    EXPECT_EQ(failed.code, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("No such file or directory"), std::string::npos) << failed.err;
 }
 
 } // namespace

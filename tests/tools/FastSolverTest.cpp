@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model/InfoDataUtility.h"
+#include "support/SkipOutsideCi.h"
 #include "tools/GameSolver.h"
 #include "tools/PuzzleMeasurements.h"
 #include "tools/import/PackReader.h"
@@ -180,7 +181,7 @@ TEST(FastSolverTest, AgreesWithTheExhaustiveMeasurementOnShippedPuzzles) {
     std::vector<PuzzlePack> packs;
     std::string error;
     if (!PackReader::readPacks(path, packs, error)) {
-        GTEST_SKIP() << "no shipped packs in this build: " << error;
+        TAVLIN_SKIP_OUTSIDE_CI("no shipped packs in this build: " << error);
     }
     SolverMessages::setSink([](const std::string&) {});
     for (const PuzzlePack& pack : packs) {

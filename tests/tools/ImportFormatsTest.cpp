@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "engine/io/Plist.h"
 #include "storage/PuzzlePackParser.h"
@@ -46,6 +47,40 @@ TEST(ImportFormatsTest, FormatsFollowTheExtensionOrTheName) {
     EXPECT_TRUE(PuzzleFile::formatFromName("webpbn", format));
     EXPECT_EQ(format, PuzzleFormat::WebpbnXml);
     EXPECT_FALSE(PuzzleFile::formatFromName("png", format));
+}
+
+// Every name, alias and extension of the format table chooses its own format and no other, and the
+// lists the help texts and messages print name every format the table holds.
+TEST(ImportFormatsTest, TheFormatTableIsOneWayToEveryFormat) {
+    std::set<std::string> names;
+    std::set<std::string> extensions;
+    for (const PuzzleFormatInfo& entry : PuzzleFile::formats()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(&PuzzleFile::info(entry.format), &entry);
+        EXPECT_STREQ(PuzzleFile::formatName(entry.format), entry.name);
+        std::vector<std::string> spellings = entry.aliases;
+        spellings.emplace_back(entry.name);
+        for (const std::string& spelling : spellings) {
+            EXPECT_TRUE(names.insert(spelling).second) << spelling << " names two formats";
+            PuzzleFormat format = PuzzleFormat::Taai;
+            ASSERT_TRUE(PuzzleFile::formatFromName(spelling, format));
+            EXPECT_EQ(format, entry.format);
+        }
+        for (const std::string& extension : entry.extensions) {
+            EXPECT_TRUE(extensions.insert(extension).second) << extension << " chooses two formats";
+            PuzzleFormat format = PuzzleFormat::Taai;
+            ASSERT_TRUE(PuzzleFile::formatForPath("some/puzzle" + extension, format));
+            EXPECT_EQ(format, entry.format);
+        }
+        EXPECT_NE(PuzzleFile::nameList(PuzzleFile::any).find(entry.name), std::string::npos);
+        EXPECT_EQ(entry.readText == nullptr, entry.format == PuzzleFormat::Pack) << "only packs are read by path";
+        if (entry.playable) {
+            for (const std::string& extension : entry.extensions) {
+                EXPECT_NE(PuzzleFile::playableExtensions().find(extension), std::string::npos);
+            }
+        }
+    }
+    EXPECT_EQ(PuzzleFile::nameList(PuzzleFile::any), "pack, json, xml, non, g or taai");
 }
 
 TEST(ImportFormatsTest, NonFileKeepsTopRowAtTheTopOfTheGame) {

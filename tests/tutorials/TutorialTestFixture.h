@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,13 @@ protected:
                   [](const LevelParameters& a, const LevelParameters& b) { return a.order < b.order; });
         return puzzles;
     }
+    // A puzzle of the shipped pack. A missing one ends the test: going on would write into a board of no
+    // size.
     LevelParameters shipped(int identifier) const {
         for (const LevelParameters& p : source.pack)
             if (p.puzzleIdentifier == identifier)
                 return p;
-        ADD_FAILURE() << "the tutorial pack has no puzzle " << identifier;
-        return LevelParameters();
+        throw std::runtime_error("the tutorial pack has no puzzle " + std::to_string(identifier));
     }
 
     // Pushed the way the lists push a puzzle; a few frames let it enter the stage.

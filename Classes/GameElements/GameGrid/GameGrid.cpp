@@ -211,14 +211,6 @@ GridIndex GameGrid::indexForLocation(const engine::Vec2& worldPoint) const {
     return indexForTile(tileForLocation(worldPoint));
 }
 
-int GameGrid::colorValueAtLocation(const engine::Vec2& worldPoint) const {
-    GridIndex index = indexForLocation(worldPoint);
-    if (index == GridIndex::NOTFOUND || index.row >= _displayedData.rows ||
-        index.column >= _displayedData.columns)
-        return -1;
-    return _displayedData[index.row][index.column];
-}
-
 void GameGrid::markAllTiles(bool marked) {
     for (GameTile* tile : _tiles)
         tile->markTile(marked);

@@ -41,13 +41,10 @@ public:
     const Matrix& getDisplayedData() const { return _displayedData; }
 
     GameTile* tileForIndex(const GridIndex& index) const;
-    GameTile* ptileForIndex(const GridIndex& index) const { return tileForIndex(index); }
     // The tile under a point in world coordinates, or nullptr. Tiles answer for their half of each gap.
     GameTile* tileForLocation(const engine::Vec2& worldPoint) const;
     GridIndex indexForTile(const GameTile* tile) const;
     GridIndex indexForLocation(const engine::Vec2& worldPoint) const;
-    // The value shown under the point, or -1 when no tile is there.
-    int colorValueAtLocation(const engine::Vec2& worldPoint) const;
 
     float getBorderWidth() const { return kBorderWidth; }
     int getTileSize() const { return _tileSize; }

@@ -71,3 +71,28 @@ void GameTile::markTile(bool marked) {
             engine::FadeOut::create(1.0f), engine::FadeTo::create(1.0f, kOverlayOpacity), nullptr)));
     }
 }
+
+void GameTile::setMistake(bool mistake) {
+    if (!mistake && _mistake == nullptr)
+        return;
+    if (_mistake == nullptr) {
+        // The badge lives in the picture's own space, so the tile's scale sizes it with the tile.
+        const engine::Size size = getContentSize();
+        _mistake = engine::Sprite::create();
+        auto* dot = engine::Sprite::create();
+        if (_mistake == nullptr || dot == nullptr)
+            return;
+        _mistake->setSpriteFrame(getOverlay()->getSpriteFrame());
+        _mistake->setColor(engine::Color3B::WHITE);
+        _mistake->setScale(kMistakeBadgeScale);
+        _mistake->setPosition(size.width * 0.78f, size.height * 0.78f);
+        dot->setSpriteFrame(_mistake->getSpriteFrame());
+        dot->setColor(kMistakeColor);
+        dot->setScale(0.7f);
+        const engine::Size badge = _mistake->getContentSize();
+        dot->setPosition(badge.width * 0.5f, badge.height * 0.5f);
+        _mistake->addChild(dot);
+        addChild(_mistake, 1);
+    }
+    _mistake->setVisible(mistake);
+}

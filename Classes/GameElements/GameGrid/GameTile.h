@@ -5,12 +5,14 @@
 
 // A sprite of "rounded.png" (anchor at its lower-left corner) that reaches the size it is given through
 // its scale, keeping the picture's own content size. A dark overlay shows while the tile is selected or
-// marked; a marked tile's overlay pulses.
+// marked; a marked tile's overlay pulses. A wrong cell can carry a mistake badge.
 class GameTile : public engine::Sprite {
 public:
     static constexpr const char* kPicture = "rounded.png";
     static constexpr const char* kCrossedPicture = "roundedX.png";
     static constexpr std::uint8_t kOverlayOpacity = 100;
+    static constexpr float kMistakeBadgeScale = 0.34f;
+    static constexpr engine::Color3B kMistakeColor{210, 24, 24};
 
     static GameTile* create();
     bool init() override;
@@ -28,7 +30,13 @@ public:
     void markTile(bool marked);
     bool isMarked() const { return _marked; }
 
+    // Shows or hides the mistake badge: a red dot ringed in white in the tile's upper-right corner, seen
+    // on every colour.
+    void setMistake(bool mistake);
+    bool isMistake() const { return _mistake != nullptr && _mistake->isVisible(); }
+
     engine::Sprite* getOverlay() const { return _overlay; }
+    engine::Sprite* getMistakeBadge() const { return _mistake; }
 
 protected:
     GameTile() = default;
@@ -37,6 +45,8 @@ private:
     void showPicture(const char* frameName);
 
     engine::Sprite* _overlay = nullptr;
+    // Made the first time a mistake shows.
+    engine::Sprite* _mistake = nullptr;
     bool _selected = false;
     bool _marked = false;
     bool _crossed = false;

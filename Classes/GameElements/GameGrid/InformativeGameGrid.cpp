@@ -1,8 +1,10 @@
-// InformativeGameGrid: building and placing the clue bars, refreshing their marks, focus, hit testing,
+// InformativeGameGrid: building and placing the clue bars, showing the board's marks, focus, hit testing,
 // and the victory animation.
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 
+#include "GameElements/GameGrid/GameTile.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
+#include "gameplay/rules/Board.h"
 
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionInstant.h"
@@ -85,31 +87,27 @@ float InformativeGameGrid::getLargestRowWidth() const {
     return _largestRowBar != nullptr ? _largestRowBar->getContentSize().width : 0.0f;
 }
 
-void InformativeGameGrid::refreshRowInfoAt(const GridIndex& index) {
-    if (index.row < 0 || index.row >= static_cast<int>(_rowBars.size()) || index.row >= _displayedData.rows)
-        return;
-    _rowBars[static_cast<std::size_t>(index.row)]->compareAgainstPartialSolution(
-        _displayedData.getRow(index.row));
+void InformativeGameGrid::showBoard(const Board& board, const BoardChange& change) {
+    drawData(board.getCells());
+    for (int r : change.rows)
+        if (r >= 0 && r < static_cast<int>(_rowBars.size()))
+            _rowBars[static_cast<std::size_t>(r)]->setDoneMarks(board.rowMarks(r));
+    for (int c : change.columns)
+        if (c >= 0 && c < static_cast<int>(_columnBars.size()))
+            _columnBars[static_cast<std::size_t>(c)]->setDoneMarks(board.columnMarks(c));
+    for (int r = 0; r < _rows; ++r)
+        for (int c = 0; c < _columns; ++c)
+            if (GameTile* tile = tileForIndex({r, c}))
+                tile->setMistake(_showsMistakes && board.isMistake({r, c}));
 }
 
-void InformativeGameGrid::refreshColumnInfoAt(const GridIndex& index) {
-    if (index.column < 0 || index.column >= static_cast<int>(_columnBars.size()) ||
-        index.column >= _displayedData.columns)
-        return;
-    _columnBars[static_cast<std::size_t>(index.column)]->compareAgainstPartialSolution(
-        _displayedData.getColumn(index.column));
-}
-
-void InformativeGameGrid::refreshGridRowInfos(const GridIndex& index) {
-    refreshColumnInfoAt(index);
-    refreshRowInfoAt(index);
-}
-
-void InformativeGameGrid::refreshAllGridRowInfos() {
-    for (int r = 0; r < static_cast<int>(_rowBars.size()); ++r)
-        refreshRowInfoAt(GridIndex{r, -1});
-    for (int c = 0; c < static_cast<int>(_columnBars.size()); ++c)
-        refreshColumnInfoAt(GridIndex{-1, c});
+void InformativeGameGrid::showBoard(const Board& board) {
+    BoardChange everything;
+    for (int r = 0; r < board.getRows(); ++r)
+        everything.rows.push_back(r);
+    for (int c = 0; c < board.getColumns(); ++c)
+        everything.columns.push_back(c);
+    showBoard(board, everything);
 }
 
 void InformativeGameGrid::focusTile(const GridIndex& index) {

@@ -6,8 +6,10 @@
 
 #include <vector>
 
+class Board;
 class GridRowInfo;
 class InformativeGameGrid;
+struct BoardChange;
 
 // Told when the grid's victory animation has ended.
 class InformativeGameGridDelegate {
@@ -19,8 +21,8 @@ public:
 // Builds the clue bars of a puzzle from its solution and lays them out beside the block: row bars end
 // 5 points left of it, lined up with their rows; column bars stand on top of it. All number labels sit
 // in one label layer above the leaves. It highlights the bars of the cell being dragged, answers which
-// bar lies under a touch, re-marks a bar after the player's cells change, and plays the bars' part of
-// the victory.
+// bar lies under a touch, shows the board's cells and done marks, and plays the bars' part of the
+// victory.
 class InformativeGameGrid : public GameGrid {
 public:
     static InformativeGameGrid* createWith(ColorTheme* theme);
@@ -28,18 +30,17 @@ public:
 
     // Shows the puzzle's size and colours and builds its bars (the progress is drawn by the caller).
     void setLevelParameters(const LevelParameters& params);
-    const LevelParameters& getLevelParameters() const { return _puzzle; }
 
     float getLargestRowWidth() const;
     GridRowInfo* getLargestRowBar() const { return _largestRowBar; }
     GridRowInfo* getLargestColumnBar() const { return _largestColumnBar; }
 
-    // Re-mark the bar of the index's row / column from the shown cells; other indexes are ignored.
-    void refreshRowInfoAt(const GridIndex& index);
-    void refreshColumnInfoAt(const GridIndex& index);
-    void refreshGridRowInfos(const GridIndex& index);
-    // Re-marks every bar (after loading, undo and hints).
-    void refreshAllGridRowInfos();
+    // Draws the board's cells and the done marks of its clues: those of the changed lines, or of every
+    // line. With mistakes shown, the tiles of wrong cells carry the mistake mark.
+    void showBoard(const Board& board, const BoardChange& change);
+    void showBoard(const Board& board);
+    void setShowsMistakes(bool shows) { _showsMistakes = shows; }
+    bool showsMistakes() const { return _showsMistakes; }
 
     // Highlights the bars of the index's row and column only.
     void focusTile(const GridIndex& index);
@@ -78,4 +79,5 @@ private:
     GridRowInfo* _largestRowBar = nullptr;
     GridRowInfo* _largestColumnBar = nullptr;
     engine::Node* _labelLayer = nullptr;
+    bool _showsMistakes = false;
 };

@@ -1,8 +1,7 @@
-// GridRowInfo: leaves and labels, layout, highlight, the done marks from the player's line, the fade-out.
+// GridRowInfo: leaves and labels, layout, highlight, the done marks the board gives, the fade-out.
 #include "GameElements/RowInfo/GridRowInfo.h"
 
 #include "GameElements/RowInfo/InfoTile.h"
-#include "model/InfoDataUtility.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/action/ActionComposite.h"
@@ -55,7 +54,7 @@ GridRowInfo::~GridRowInfo() {
 
 void GridRowInfo::setDataSet(const GridDataSet& set) {
     _dataSet = set;
-    _hasMarkedLine = false;
+    _doneMarks.clear();
     setupContentSize();
     addLabels();
 }
@@ -121,8 +120,7 @@ void GridRowInfo::addLabels() {
 void GridRowInfo::onEnter() {
     engine::Node::onEnter();
     addLabels();
-    if (_hasMarkedLine)
-        compareAgainstPartialSolution(_markedLine);
+    showDoneMarks();
 }
 
 void GridRowInfo::onExit() {
@@ -182,67 +180,18 @@ void GridRowInfo::markTile(int k, bool flag) {
     leaf->getBackground()->setOpacity(faded ? InfoTile::kFinishedOpacity : 255);
 }
 
-void GridRowInfo::setAllFinished(bool finished) {
-    for (InfoTile* leaf : _clueTiles)
-        leaf->setFinished(finished);
+void GridRowInfo::setDoneMarks(const std::vector<bool>& marks) {
+    // A row bar keeps its runs from the right end of the row.
+    const std::size_t count = _dataSet.runs.size();
+    _doneMarks.assign(count, false);
+    for (std::size_t k = 0; k < marks.size() && k < count; ++k)
+        _doneMarks[_horizontalLayout ? count - 1 - k : k] = marks[k];
+    showDoneMarks();
 }
 
-void GridRowInfo::compareAgainstPartialSolution(std::vector<int> line) {
-    _markedLine = line;
-    _hasMarkedLine = true;
-    setAllFinished(false);
-    if (!_horizontalLayout)
-        std::reverse(line.begin(), line.end());
-
-    GridDataSet scratch;
-    scratch.setOriginalRow(line);
-    std::vector<InfoData> played = InfoDataUtility::removeXtags(scratch.runs);
-
-    std::vector<InfoData> clue = _dataSet.runs;
-    if (_horizontalLayout)
-        std::reverse(clue.begin(), clue.end());
-
-    if (played == clue) {
-        setAllFinished(true);
-        return;
-    }
-    if (clue.size() == 1 && clue.front() == InfoData::ZERO) {
-        setAllFinished(played.empty());
-        return;
-    }
-    solveTiles(line);
-}
-
-void GridRowInfo::solveTiles(std::vector<int> line) {
-    markFinishedLeftTop(line);
-    markFinishedRightBottom(line);
-    std::replace(line.begin(), line.end(), 0, 1);
-    std::vector<InfoData> filled = InfoDataUtility::continuousValues(line);
-    if (isSolved() && filled.size() != _dataSet.runs.size())
-        setAllFinished(false);
-}
-
-void GridRowInfo::markFinishedLeftTop(const std::vector<int>& line) {
-    markMatchingRuns(line, _horizontalLayout);
-}
-
-void GridRowInfo::markFinishedRightBottom(std::vector<int> line) {
-    std::reverse(line.begin(), line.end());
-    markMatchingRuns(line, !_horizontalLayout);
-}
-
-void GridRowInfo::markMatchingRuns(const std::vector<int>& line, bool reverseBarLists) {
-    std::vector<InfoData> seen = InfoDataUtility::continuousValues(line);
-    std::vector<InfoTile*> leaves = _clueTiles;
-    std::vector<InfoData> runs = _dataSet.runs;
-    if (reverseBarLists) {
-        std::reverse(leaves.begin(), leaves.end());
-        std::reverse(runs.begin(), runs.end());
-    }
-    for (std::size_t k = 0; k < seen.size(); ++k) {
-        if (k < runs.size() && seen[k] == runs[k] && k < leaves.size())
-            leaves[k]->setFinished(true);
-    }
+void GridRowInfo::showDoneMarks() {
+    for (std::size_t k = 0; k < _clueTiles.size(); ++k)
+        _clueTiles[k]->setFinished(k < _doneMarks.size() && _doneMarks[k]);
 }
 
 void GridRowInfo::runGameOverAnimation() {

@@ -44,8 +44,8 @@ public:
     void setLabelLayer(engine::Node* layer) { _labelLayer = engine::RefPtr<engine::Node>(layer); }
     engine::Node* getLabelLayer() const { return _labelLayer.get(); }
 
-    // Rebuilds the leaves and their labels; also run each time the bar enters the stage (with the marks
-    // of the line last compared). Leaving the stage removes them.
+    // Rebuilds the leaves and their labels; also run each time the bar enters the stage (with the done
+    // marks last shown). Leaving the stage removes them.
     void addLabels();
     const std::vector<InfoTile*>& getClueTiles() const { return _clueTiles; }
 
@@ -59,13 +59,9 @@ public:
     // its resting look, without changing whether it is done.
     void markTile(int k, bool flag);
 
-    // Marks the clues that the player's line (a row left to right, a column bottom up) already shows
-    // complete and in place.
-    void compareAgainstPartialSolution(std::vector<int> line);
-    // The partial marking, with the line in reading order (a row left to right, a column top down).
-    void solveTiles(std::vector<int> line);
-    void markFinishedLeftTop(const std::vector<int>& line);
-    void markFinishedRightBottom(std::vector<int> line);
+    // Shows which clues are done, given in the line's reading order (a row from left to right, a column
+    // from the top down); the board decides them. Marks past the end of either list are ignored.
+    void setDoneMarks(const std::vector<bool>& marks);
 
     // Fades every leaf and its number out, then hides the bar.
     void runGameOverAnimation();
@@ -78,10 +74,7 @@ protected:
     GridRowInfo() = default;
 
 private:
-    void setAllFinished(bool finished);
-    // Compares the leading runs of `line` with the bar's runs read in the same direction and marks the
-    // leaves that match, position by position.
-    void markMatchingRuns(const std::vector<int>& line, bool reverseForRow);
+    void showDoneMarks();
     void layoutHighlight();
     void applyTheme();
     void removeLeaves();
@@ -94,9 +87,8 @@ private:
     bool _horizontalLayout = true;
     GridDataSet _dataSet;
     engine::LayerGradient* _highlight = nullptr;
-    // The line last marked, so that leaves rebuilt on entering the stage show the same marks.
-    std::vector<int> _markedLine;
-    bool _hasMarkedLine = false;
+    // The done marks in leaf order, so that leaves rebuilt on entering the stage show them again.
+    std::vector<bool> _doneMarks;
 
     DayNightObserver _dayNight;
 };

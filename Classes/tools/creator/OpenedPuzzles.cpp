@@ -11,8 +11,8 @@ OpenedPuzzles::Result OpenedPuzzles::read(const std::string& path, int maxSide, 
     Result result;
     const std::string fileName = std::filesystem::path(path).filename().string();
     PuzzleFormat format = PuzzleFormat::Pack;
-    if (!PuzzleFile::formatForPath(path, format) || format == PuzzleFormat::Pack) {
-        result.message = fileName + ": not a puzzle file (.xml, .non, .g or .json)";
+    if (!PuzzleFile::formatForPath(path, format) || !PuzzleFile::info(format).playable) {
+        result.message = fileName + ": not a puzzle file (" + PuzzleFile::playableExtensions() + ")";
         return result;
     }
     const PuzzleReadResult read = PuzzleFile::read(path, format);

@@ -16,23 +16,35 @@
 
 namespace fs = std::filesystem;
 
+const std::vector<PuzzleFormatInfo>& PuzzleFile::formats() {
+    static const std::vector<PuzzleFormatInfo> table = {
+        {PuzzleFormat::Pack, "pack", {"plist"}, {".plist"}, "the game's pack files, pack indexes and folders of them",
+         false, nullptr},
+        {PuzzleFormat::ImporterJson, "json", {}, {".json"}, "the game's importer JSON", true, ImporterJsonReader::read},
+        {PuzzleFormat::WebpbnXml, "xml", {"webpbn"}, {".xml"}, "webpbn XML", true, WebpbnXmlReader::read},
+        {PuzzleFormat::Non, "non", {}, {".non", ".nonpack"}, "Steve Simpson's .non text, with colours", true,
+         NonReader::read},
+        {PuzzleFormat::OlsakG, "g", {}, {".g"}, "Olšák's .g text, with colours", true, OlsakReader::read},
+        {PuzzleFormat::Taai, "taai", {}, {}, "the nonogram tournaments' format (\"$N\" lines, then the clues)",
+         false, TaaiReader::read},
+    };
+    return table;
+}
+
+const PuzzleFormatInfo& PuzzleFile::info(PuzzleFormat format) {
+    const auto& table = formats();
+    return *std::find_if(table.begin(), table.end(),
+                         [format](const PuzzleFormatInfo& entry) { return entry.format == format; });
+}
+
 bool PuzzleFile::formatFromName(const std::string& name, PuzzleFormat& format) {
-    if (name == "pack" || name == "plist") {
-        format = PuzzleFormat::Pack;
-    } else if (name == "json") {
-        format = PuzzleFormat::ImporterJson;
-    } else if (name == "xml" || name == "webpbn") {
-        format = PuzzleFormat::WebpbnXml;
-    } else if (name == "non") {
-        format = PuzzleFormat::Non;
-    } else if (name == "g") {
-        format = PuzzleFormat::OlsakG;
-    } else if (name == "taai") {
-        format = PuzzleFormat::Taai;
-    } else {
-        return false;
+    for (const PuzzleFormatInfo& entry : formats()) {
+        if (name == entry.name || std::find(entry.aliases.begin(), entry.aliases.end(), name) != entry.aliases.end()) {
+            format = entry.format;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 bool PuzzleFile::formatForPath(const std::string& path, PuzzleFormat& format) {
@@ -44,28 +56,49 @@ bool PuzzleFile::formatForPath(const std::string& path, PuzzleFormat& format) {
     std::string extension = fs::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".nonpack") {
-        extension = ".non";
+    for (const PuzzleFormatInfo& entry : formats()) {
+        if (std::find(entry.extensions.begin(), entry.extensions.end(), extension) != entry.extensions.end()) {
+            format = entry.format;
+            return true;
+        }
     }
-    return !extension.empty() && formatFromName(extension.substr(1), format);
+    return false;
 }
 
 const char* PuzzleFile::formatName(PuzzleFormat format) {
-    switch (format) {
-    case PuzzleFormat::Pack:
-        return "pack";
-    case PuzzleFormat::ImporterJson:
-        return "json";
-    case PuzzleFormat::WebpbnXml:
-        return "xml";
-    case PuzzleFormat::Non:
-        return "non";
-    case PuzzleFormat::OlsakG:
-        return "g";
-    case PuzzleFormat::Taai:
-        return "taai";
+    return info(format).name;
+}
+
+namespace {
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
     }
-    return "unknown";
+    return text;
+}
+
+} // namespace
+
+std::string PuzzleFile::nameList(bool (*which)(const PuzzleFormatInfo&)) {
+    std::vector<std::string> names;
+    for (const PuzzleFormatInfo& entry : formats()) {
+        if (which(entry)) {
+            names.emplace_back(entry.name);
+        }
+    }
+    return listed(names);
+}
+
+std::string PuzzleFile::playableExtensions() {
+    std::vector<std::string> extensions;
+    for (const PuzzleFormatInfo& entry : formats()) {
+        if (entry.playable) {
+            extensions.insert(extensions.end(), entry.extensions.begin(), entry.extensions.end());
+        }
+    }
+    return listed(extensions);
 }
 
 PuzzleReadResult PuzzleFile::read(const std::string& path, PuzzleFormat format) {
@@ -81,7 +114,7 @@ PuzzleReadResult PuzzleFile::read(const std::string& path, PuzzleFormat format) 
     if (!engine::readWholeFile(path, text, reason, static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES))) {
         return PuzzleReadResult::failure(path, 0, reason);
     }
-    return parse(text, path, format);
+    return info(format).readText(text, path);
 }
 
 PuzzleReadResult PuzzleFile::readStandardInput(PuzzleFormat format) {
@@ -103,23 +136,5 @@ PuzzleReadResult PuzzleFile::readStandardInput(PuzzleFormat format) {
     if (std::ferror(stdin)) {
         return PuzzleReadResult::failure(name, 0, "could not be read");
     }
-    return parse(text, name, format);
-}
-
-PuzzleReadResult PuzzleFile::parse(const std::string& text, const std::string& path, PuzzleFormat format) {
-    switch (format) {
-    case PuzzleFormat::ImporterJson:
-        return ImporterJsonReader::read(text, path);
-    case PuzzleFormat::WebpbnXml:
-        return WebpbnXmlReader::read(text, path);
-    case PuzzleFormat::Non:
-        return NonReader::read(text, path);
-    case PuzzleFormat::OlsakG:
-        return OlsakReader::read(text, path);
-    case PuzzleFormat::Taai:
-        return TaaiReader::read(text, path);
-    case PuzzleFormat::Pack:
-        break;
-    }
-    return PuzzleReadResult::failure(path, 0, "unknown format");
+    return info(format).readText(text, name);
 }

@@ -23,12 +23,12 @@ SDLAudioEngine::SDLAudioEngine(bool silent) : _channelEffect(kChannels, 0) {
     if (silent)
         return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no audio system (%s); playing silently", SDL_GetError());
+        logWarning("Audio: no audio system (%s); playing silently", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: no audio device (%s); playing silently", Mix_GetError());
+        logWarning("Audio: no audio device (%s); playing silently", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -58,7 +58,7 @@ Mix_Chunk* SDLAudioEngine::chunkFor(const std::string& path) {
         return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk)
-        log("Audio: cannot load the effect \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot load the effect \"%s\": %s", path.c_str(), Mix_GetError());
     _chunks[path] = chunk;
     return chunk;
 }
@@ -75,7 +75,7 @@ Mix_Music* SDLAudioEngine::musicFor(const std::string& path) {
     _music = Mix_LoadMUS(path.c_str());
     if (!_music && !_reported[path]) {
         _reported[path] = true;
-        log("Audio: cannot load the music \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot load the music \"%s\": %s", path.c_str(), Mix_GetError());
     }
     return _music;
 }
@@ -172,7 +172,7 @@ void SDLAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     }
     Mix_VolumeMusic(mixerVolume(_musicVolume));
     if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-        log("Audio: cannot play the music \"%s\": %s", path.c_str(), Mix_GetError());
+        logWarning("Audio: cannot play the music \"%s\": %s", path.c_str(), Mix_GetError());
         _musicStarted = false;
     }
 }

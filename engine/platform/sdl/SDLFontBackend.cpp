@@ -24,7 +24,7 @@ int sizeKey(float size) {
 SDLFontBackend::SDLFontBackend() {
     _ready = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!_ready)
-        log("Fonts: SDL_ttf cannot start: %s", TTF_GetError());
+        logWarning("Fonts: SDL_ttf cannot start: %s", TTF_GetError());
 }
 
 SDLFontBackend::~SDLFontBackend() {
@@ -53,7 +53,7 @@ TTF_Font* SDLFontBackend::font(const std::string& path, float size) {
     auto dpi = static_cast<unsigned int>(std::max(1L, std::lround(72.0 * size / points)));
     TTF_Font* f = TTF_OpenFontDPI(path.c_str(), points, dpi, dpi);
     if (!f && _reported.insert(path).second)
-        log("Fonts: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
+        logWarning("Fonts: cannot open \"%s\": %s", path.c_str(), TTF_GetError());
     _fonts[key] = f;
     return f;
 }

@@ -44,21 +44,21 @@ bool writePng(const std::string& path, int pixelsWide, int pixelsHigh,
               const std::vector<unsigned char>& rgba) {
     if (path.empty() || pixelsWide <= 0 || pixelsHigh <= 0 ||
         rgba.size() < static_cast<std::size_t>(pixelsWide) * static_cast<std::size_t>(pixelsHigh) * 4) {
-        log("PNG \"%s\" not written: no pixels", path.c_str());
+        logWarning("PNG \"%s\" not written: no pixels", path.c_str());
         return false;
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), pixelsWide, pixelsHigh,
                                            32, pixelsWide * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        log("PNG \"%s\" not written: %s", path.c_str(), SDL_GetError());
+        logWarning("PNG \"%s\" not written: %s", path.c_str(), SDL_GetError());
         return false;
     }
     std::vector<unsigned char> png;
     const bool encoded = encodePng(surface, png);
     SDL_FreeSurface(surface);
     if (!encoded) {
-        log("PNG \"%s\" not written: %s", path.c_str(), IMG_GetError());
+        logWarning("PNG \"%s\" not written: %s", path.c_str(), IMG_GetError());
         return false;
     }
     return writeFileAtomically(path, png.data(), png.size());
@@ -67,13 +67,13 @@ bool writePng(const std::string& path, int pixelsWide, int pixelsHigh,
 bool readImage(const std::string& path, int& pixelsWide, int& pixelsHigh, std::vector<unsigned char>& rgba) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        log("cannot read the picture \"%s\": %s", path.c_str(), IMG_GetError());
+        logWarning("cannot read the picture \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!converted) {
-        log("cannot convert the picture \"%s\": %s", path.c_str(), SDL_GetError());
+        logWarning("cannot convert the picture \"%s\": %s", path.c_str(), SDL_GetError());
         return false;
     }
     pixelsWide = converted->w;

@@ -69,7 +69,7 @@ const std::vector<OptionSpec>& LaunchOptions::optionSpecs() {
          "after N frames (--frames, default 1) save the screen as PNG and quit"},
         {"--frames", true, "", "N", "the frame --screenshot saves"},
         {"--seed", true, "", "N", "seed the shared random generator"},
-        {"--data-dir", true, "", "DIR", "the player's data folder (TAVLIN_DATA_DIR wins over it)"},
+        {"--data-dir", true, "", "DIR", "the player's data folder (wins over TAVLIN_DATA_DIR)"},
         {"--resources", true, "", "DIR",
          "the resource folder (default: Resources beside the program, else ../share/tavlin from it)"},
         {"--scale", true, "", "S", "headless pixels per window unit (0.25 to 4, default 1)"},
@@ -149,7 +149,7 @@ bool SDLPlatform::openWindow() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        log("SDL: cannot start video: %s", SDL_GetError());
+        logWarning("SDL: cannot start video: %s", SDL_GetError());
         return false;
     }
     _sdlStarted = true;
@@ -190,7 +190,7 @@ bool SDLPlatform::openWindow() {
     _window = SDL_CreateWindow(_windowSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                w, h, flags);
     if (!_window) {
-        log("SDL: cannot open the window: %s", SDL_GetError());
+        logWarning("SDL: cannot open the window: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(_window, 160, 240);
@@ -263,7 +263,7 @@ int SDLPlatform::run(Application& app) {
     updateViewMetrics();
 
     if (!app.applicationDidFinishLaunching()) {
-        log("The application did not start");
+        logWarning("The application did not start");
         return kExitFailure;
     }
     _launched = true;

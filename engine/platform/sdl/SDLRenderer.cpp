@@ -56,12 +56,12 @@ std::unique_ptr<SDLRenderer> SDLRenderer::createForWindow(SDL_Window* window, bo
     if (!software) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer)
-            log("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            logWarning("SDL: no accelerated renderer (%s); drawing in software", SDL_GetError());
     }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
-        log("SDL: cannot create a renderer: %s", SDL_GetError());
+        logWarning("SDL: cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
     return std::make_unique<SDLRenderer>(renderer);
@@ -121,14 +121,14 @@ SDLTexture* SDLRenderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
 Texture* SDLRenderer::loadTexture(const std::string& fullPath) {
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
-        log("SDL: cannot load the picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        logWarning("SDL: cannot load the picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!texture) {
-        log("SDL: cannot make a texture of \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        logWarning("SDL: cannot make a texture of \"%s\": %s", fullPath.c_str(), SDL_GetError());
         return nullptr;
     }
     return wrap(texture, w, h, false);
@@ -141,7 +141,7 @@ Texture* SDLRenderer::createTexture(int pixelsWide, int pixelsHigh, const std::v
     SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              pixelsWide, pixelsHigh);
     if (!texture) {
-        log("SDL: cannot make a %dx%d texture: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        logWarning("SDL: cannot make a %dx%d texture: %s", pixelsWide, pixelsHigh, SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, rgba.data(), pixelsWide * 4);
@@ -154,7 +154,7 @@ Texture* SDLRenderer::createRenderTarget(int pixelsWide, int pixelsHigh) {
     SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                              pixelsWide, pixelsHigh);
     if (!texture) {
-        log("SDL: cannot make a %dx%d render target: %s", pixelsWide, pixelsHigh, SDL_GetError());
+        logWarning("SDL: cannot make a %dx%d render target: %s", pixelsWide, pixelsHigh, SDL_GetError());
         return nullptr;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
@@ -169,7 +169,7 @@ bool SDLRenderer::readPixels(std::vector<unsigned char>& rgba, int w, int h) {
     rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
-        log("SDL: cannot read pixels: %s", SDL_GetError());
+        logWarning("SDL: cannot read pixels: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -178,7 +178,7 @@ bool SDLRenderer::readPixels(std::vector<unsigned char>& rgba, int w, int h) {
 bool SDLRenderer::saveTextureToFile(Texture* target, const std::string& fullPath) {
     auto* t = dynamic_cast<SDLTexture*>(target);
     if (!t || !t->sdlTexture() || !t->isRenderTarget()) {
-        log("SDL: \"%s\" not written: the texture is not a render target", fullPath.c_str());
+        logWarning("SDL: \"%s\" not written: the texture is not a render target", fullPath.c_str());
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
@@ -297,7 +297,7 @@ void SDLRenderer::submit(const std::vector<RenderCommand>& commands) {
             TargetState target;
             target.texture = (t && t->sdlTexture() && t->isRenderTarget()) ? t : nullptr;
             if (!target.texture) {
-                log("SDL: drawing into something that is not a render target; its commands are skipped");
+                logWarning("SDL: drawing into something that is not a render target; its commands are skipped");
                 target.clips.push_back({0, 0, 0, 0});
                 _targets.push_back(target);
                 break;
@@ -451,7 +451,7 @@ void SDLRenderer::endFrame() {
         int w = 0, h = 0;
         bool ok = readScreenPixels(rgba, w, h) && writePng(shot.path, w, h, rgba);
         if (!ok)
-            log("SDL: screenshot \"%s\" not written", shot.path.c_str());
+            logWarning("SDL: screenshot \"%s\" not written", shot.path.c_str());
         if (shot.done)
             shot.done(ok);
     }

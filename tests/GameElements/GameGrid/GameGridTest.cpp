@@ -49,7 +49,7 @@ TEST_F(GameGridTest, BlockSizeAndTilePlacesFollowThePitchWithRowZeroAtTheBottom)
     EXPECT_EQ(grid->indexForTile(grid->tileForIndex({1, 2})), (GridIndex{1, 2}));
     EXPECT_EQ(grid->tileForIndex({3, 0}), nullptr);
     EXPECT_EQ(grid->tileForIndex({0, -1}), nullptr);
-    EXPECT_EQ(grid->ptileForIndex({-1, 0}), nullptr);
+    EXPECT_EQ(grid->tileForIndex({-1, 0}), nullptr);
     EXPECT_EQ(grid->getDisplayedData().getSize(), (MatrixSize{3, 4}));
 }
 
@@ -152,9 +152,6 @@ TEST_P(HitTest, EveryPointOfTheBlockFindsTheTileWhoseHalfOfTheGapItIsIn) {
     EXPECT_EQ(grid->indexForLocation(world), c.expected) << c.x << ", " << c.y;
     GameTile* tile = grid->tileForLocation(world);
     EXPECT_EQ(tile, grid->tileForIndex(c.expected));
-    int value =
-        c.expected == GridIndex::NOTFOUND ? -1 : grid->getDisplayedData()[c.expected.row][c.expected.column];
-    EXPECT_EQ(grid->colorValueAtLocation(world), value);
 }
 
 INSTANTIATE_TEST_SUITE_P(

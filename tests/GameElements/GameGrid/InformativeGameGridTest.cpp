@@ -1,10 +1,11 @@
-// The grid with clue bars: where the bars stand, the largest bars and the recorded size, refreshing a
-// bar from the shown cells, focus, which bar a touch finds, the tutorials' marks, the victory animation
-// and the night-mode restyle of everything, also after the grid is gone.
+// The grid with clue bars: where the bars stand, the largest bars and the recorded size, showing the
+// board's cells, marks and mistakes, focus, which bar a touch finds, the tutorials' marks, the victory
+// animation and the night-mode restyle of everything, also after the grid is gone.
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "GameElements/GameGrid/GameTile.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
+#include "gameplay/rules/Board.h"
 
 #include "kit/KitTestFixture.h"
 
@@ -124,30 +125,52 @@ TEST_F(InformativeGameGridTest, APuzzleOfTheSameSizeIsDrawnInItsOwnColours) {
     EXPECT_EQ(grid->tileForIndex({0, 1})->getColor(), kBlue);
 }
 
-TEST_F(InformativeGameGridTest, RefreshingMarksTheBarsOfTheChangedLinesFromTheShownCells) {
+TEST_F(InformativeGameGridTest, ShowingTheBoardDrawsItsCellsAndTheMarksOfTheChangedLines) {
     InformativeGameGrid* grid = makeGrid();
-    grid->drawData(Matrix({{2, 3, 0, 0}, {1, 1, 1, 1}, {2, 2, 0, 3}}));
-    grid->refreshGridRowInfos(GridIndex{2, 3});
+    Board board;
+    ASSERT_TRUE(board.load(puzzle().data, Matrix({{2, 3, 0, 0}, {1, 1, 1, 1}, {2, 2, 0, 3}})));
+    BoardChange change;
+    change.rows = {2};
+    change.columns = {3};
+    grid->showBoard(board, change);
+    EXPECT_EQ(grid->getDisplayedData(), board.getCells());
     EXPECT_TRUE(grid->getRowBars()[2]->isSolved());
     EXPECT_TRUE(grid->getColumnBars()[3]->getClueTiles()[0]->isFinished()) << "the top blue of column 3";
     EXPECT_FALSE(grid->getColumnBars()[3]->getClueTiles()[1]->isFinished());
-    EXPECT_FALSE(grid->getRowBars()[1]->isSolved()) << "row 1 was not refreshed";
+    EXPECT_FALSE(grid->getRowBars()[1]->isSolved()) << "row 1 was not among the changed lines";
 
-    grid->refreshRowInfoAt(GridIndex{1, -1});
+    grid->showBoard(board);
     EXPECT_TRUE(grid->getRowBars()[1]->isSolved());
     // Row 0 seen from the left: R B, then a gap; from the right nothing.
-    grid->refreshRowInfoAt(GridIndex{0, 0});
     std::vector<InfoTile*> row0 = grid->getRowBars()[0]->getClueTiles(); // right to left
     EXPECT_FALSE(row0[0]->isFinished());
     EXPECT_FALSE(row0[1]->isFinished());
     EXPECT_TRUE(row0[2]->isFinished());
     EXPECT_TRUE(row0[3]->isFinished());
 
-    // Indexes outside the bars change nothing and do not fail.
-    grid->refreshGridRowInfos(GridIndex{3, 4});
-    grid->refreshGridRowInfos(GridIndex::NOTFOUND);
-    grid->refreshAllGridRowInfos();
+    // Lines outside the bars change nothing and do not fail.
+    BoardChange outside;
+    outside.rows = {3, -1};
+    outside.columns = {4};
+    grid->showBoard(board, outside);
     EXPECT_TRUE(grid->getRowBars()[2]->isSolved());
+}
+
+TEST_F(InformativeGameGridTest, WrongCellsCarryTheMistakeBadgeOnlyWhileMistakesAreShown) {
+    InformativeGameGrid* grid = makeGrid();
+    Board board;
+    // (0, 1) should be blue and holds red; (1, 0) should be empty and holds a cross, which is right.
+    board.load(puzzle().data, Matrix({{2, 2, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}));
+    grid->showBoard(board);
+    EXPECT_FALSE(grid->tileForIndex({0, 1})->isMistake());
+    grid->setShowsMistakes(true);
+    grid->showBoard(board);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(grid->tileForIndex({r, c})->isMistake(), r == 0 && c == 1) << r << ", " << c;
+    board.setCells(Matrix({{2, 3, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}));
+    grid->showBoard(board);
+    EXPECT_FALSE(grid->tileForIndex({0, 1})->isMistake()) << "the cell was put right";
 }
 
 TEST_F(InformativeGameGridTest, FocusHighlightsOnlyTheRowAndColumnOfTheCell) {

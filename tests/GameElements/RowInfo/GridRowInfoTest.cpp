@@ -1,8 +1,8 @@
-// Clue bars: which clues the player's line marks done (the table holds the worked example and the edge
-// cases of the marking), the leaves' order and places, the font a leaf picks, the highlight, and the dim
-// marks of the tutorials.
+// Clue bars: the done marks they show (the board decides them), the leaves' order and places, the font a
+// leaf picks, the highlight, and the dim marks of the tutorials.
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
+#include "gameplay/rules/ClueMarking.h"
 
 #include "kit/KitTestFixture.h"
 
@@ -77,9 +77,12 @@ protected:
         stage()->addChild(bar);
         return bar;
     }
-    // The player's line in reading order, handed over the way the grid hands it (a column bottom up).
+    // The marks the board's rule gives the player's line (both in reading order), shown on the bar.
     static void play(GridRowInfo* bar, const std::string& line) {
-        bar->compareAgainstPartialSolution(bar->isHorizontalLayout() ? cells(line) : reversed(cells(line)));
+        std::vector<InfoData> clue = bar->getDataSet().runs;
+        if (bar->isHorizontalLayout())
+            std::reverse(clue.begin(), clue.end());
+        bar->setDoneMarks(ClueMarking::doneClues(clue, cells(line)));
     }
     // The done marks in reading order: "1" done, "0" not.
     static std::string marks(const GridRowInfo* bar) {
@@ -104,81 +107,36 @@ protected:
     engine::Node* _layer = nullptr;
 };
 
-struct MarkCase {
-    const char* name;
-    bool row;
-    const char* solution; // reading order
-    const char* player;   // reading order
-    const char* expected; // done marks of the clues in reading order
-};
-
-class MarkingTest : public GridRowInfoTest, public ::testing::WithParamInterface<MarkCase> {};
-
-TEST_P(MarkingTest, DoneMarksFollowOnlyThePlayersLineAndTheClues) {
-    const MarkCase& c = GetParam();
-    GridRowInfo* bar = makeBar(c.solution, c.row);
-    ASSERT_EQ(bar->getClueTiles().size(), std::string(c.expected).size());
-    play(bar, c.player);
-    EXPECT_EQ(marks(bar), c.expected) << c.name << ": " << c.player << " against " << c.solution;
-    EXPECT_EQ(bar->isSolved(), std::string(c.expected).find('0') == std::string::npos);
-    for (InfoTile* leaf : bar->getClueTiles())
+TEST_F(GridRowInfoTest, TheBarShowsTheMarksItIsGivenInReadingOrder) {
+    // A row bar keeps its leaves from the right end of the row; the marks come left to right.
+    GridRowInfo* row = makeBar("RR_B_R_", true);
+    row->setDoneMarks({true, false, true});
+    EXPECT_EQ(marks(row), "101");
+    EXPECT_FALSE(row->isSolved());
+    EXPECT_TRUE(row->getClueTiles()[0]->isFinished()) << "the leaf next to the block is the last run";
+    for (InfoTile* leaf : row->getClueTiles())
         EXPECT_EQ(leaf->getBackground()->getOpacity(), leaf->isFinished() ? 88 : 255);
+    row->setDoneMarks({true, true, true});
+    EXPECT_TRUE(row->isSolved());
+    // New marks replace the old ones; a list too short leaves the rest not done.
+    row->setDoneMarks({true});
+    EXPECT_EQ(marks(row), "100");
+
+    GridRowInfo* column = makeBar("GYY_R", false);
+    column->setDoneMarks({true, false, true});
+    EXPECT_EQ(marks(column), "101");
+    EXPECT_TRUE(column->getClueTiles()[0]->isFinished()) << "the top leaf is the first run";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, MarkingTest,
-    ::testing::Values(
-        MarkCase{"worked example, two runs seen from the left", true, "RR_B_R_", "RRXB___", "110"},
-        MarkCase{"worked example, runs equal the clue", true, "RR_B_R_", "RRB___R", "111"},
-        MarkCase{"worked example, every clue seen but one run too many", true, "RR_B_R_", "RRB_B_R", "000"},
-        MarkCase{"the solution line", true, "RR_B_R_", "RR_B_R_", "111"},
-        MarkCase{"crosses between the runs", true, "RR_B_R_", "RRXBXR_", "111"},
-        MarkCase{"colours in another order", true, "RR_B", "B_RR", "00"},
-        MarkCase{"another order, the run in place at the left end", true, "RR_BB_R", "RR_R_BB", "100"},
-        MarkCase{"crossing is never required", true, "_RR_B", "XRR_B", "11"},
-        MarkCase{"zero clue, all crossed", true, "_____", "XXXXX", "1"},
-        MarkCase{"zero clue, all empty", true, "_____", "_____", "1"},
-        MarkCase{"zero clue, crosses and gaps", true, "_____", "X_X__", "1"},
-        MarkCase{"zero clue, one coloured cell", true, "_____", "X_R__", "0"},
-        MarkCase{"a run shorter than its clue next to a gap", true, "RRR_B", "RR___", "00"},
-        MarkCase{"a run of the clue's length next to a gap", true, "RRR_B", "RRR__", "10"},
-        MarkCase{"first cell empty: only the right end is read", true, "RR_B_R_", "_RR___R", "001"},
-        MarkCase{"both ends read, the middle open", true, "RR_B_R_", "RRX___R", "101"},
-        MarkCase{"wrong colour at the start", true, "RR_B", "BB__", "00"},
-        MarkCase{"a mismatch does not stop the scan", true, "R_B_G", "GB___", "010"},
-        MarkCase{"all marked but more runs", true, "R_R__", "R_R_R", "00"},
-        MarkCase{"column: two runs seen from the top", false, "RR_B_R_", "RRXB___", "110"},
-        MarkCase{"column: the bottom end read", false, "RR_B", "___B", "01"},
-        MarkCase{"column: top and bottom ends", false, "GYY_R", "G___R", "101"},
-        MarkCase{"column: zero clue", false, "___", "X_X", "1"},
-        MarkCase{"column: all marked but more runs", false, "R_R__", "R_R_R", "00"}),
-    [](const ::testing::TestParamInfo<MarkCase>& testInfo) {
-        std::string name;
-        for (const char* p = testInfo.param.name; *p != '\0'; ++p)
-            if (std::isalnum(static_cast<unsigned char>(*p)))
-                name += *p;
-        return name;
-    });
-
-TEST_F(GridRowInfoTest, EveryCallStartsFromNoMarks) {
+TEST_F(GridRowInfoTest, ThePlayersLineMarksTheBarThroughTheBoardsRule) {
     GridRowInfo* bar = makeBar("RR_B_R_", true);
-    play(bar, "RR_B_R_");
-    EXPECT_EQ(marks(bar), "111");
-    play(bar, "_______");
-    EXPECT_EQ(marks(bar), "000");
     play(bar, "RRXB___");
     EXPECT_EQ(marks(bar), "110");
-}
-
-TEST_F(GridRowInfoTest, TheScansAlsoWorkWhenCalledAlone) {
-    GridRowInfo* bar = makeBar("RR_B_R_", true);
-    bar->markFinishedLeftTop(cells("RRXB__R"));
-    EXPECT_EQ(marks(bar), "110");
-    bar->markFinishedRightBottom(cells("RRXB__R"));
+    play(bar, "RRB___R");
     EXPECT_EQ(marks(bar), "111");
     GridRowInfo* column = makeBar("RR_B", false);
-    column->solveTiles(cells("RRXB")); // top down
-    EXPECT_EQ(marks(column), "11");
+    play(column, "___B");
+    EXPECT_EQ(marks(column), "01");
 }
 
 TEST_F(GridRowInfoTest, ARowBarReadsLeftToRightWithTheRightmostRunNextToTheBlock) {

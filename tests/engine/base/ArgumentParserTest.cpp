@@ -107,6 +107,21 @@ TEST(ArgumentParserTest, NumbersAreCheckedAgainstTheirKindAndRange) {
     EXPECT_EQ(big, 18446744073709551615ull);
 }
 
+// A renamed option still takes its former spelling, stored under its new name, and the help shows only
+// the new one.
+TEST(ArgumentParserTest, AFormerNameIsTakenUnderTheNewOne) {
+    const std::vector<OptionSpec> specs = {{"--output", true, "-o", "FILE", "where to write", "--out"}};
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--out", "a.png"}, {"--out=a.png"}, {"--output", "a.png"}, {"-o", "a.png"}}) {
+        ArgumentParser arguments;
+        std::string error;
+        ASSERT_TRUE(arguments.parse(args, specs, error)) << error;
+        EXPECT_EQ(arguments.value("--output"), "a.png") << args.front();
+        EXPECT_FALSE(arguments.has("--out")) << args.front();
+    }
+    EXPECT_EQ(ArgumentParser::describe(specs), "  -o, --output FILE  where to write\n");
+}
+
 TEST(ArgumentParserTest, HelpLinesAreAlignedAndNameTheirValues) {
     EXPECT_EQ(ArgumentParser::describe(kSpecs), "  --json                 machine-readable output\n"
                                                 "  -t, --timeout SECONDS  give up after this long\n"

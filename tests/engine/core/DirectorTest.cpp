@@ -131,17 +131,21 @@ TEST_F(DirectorTest, TheRunningSceneLaysOutAgainAndASceneOffStageCatchesUpOnEnte
     director()->setFrameSize(Size(2520, 1080));
     EXPECT_EQ(inFirst->calls, 2);
 
+    // A scene kept off stage (as the navigator keeps the screens it may return to) is not laid out
+    // meanwhile, and catches up when it is shown again.
+    first->retain();
     Scene* second = Scene::create();
-    director()->pushScene(second);
+    director()->replaceScene(second);
     director()->step(0.0f);
     director()->setFrameSize(Size(1080, 2340));
     EXPECT_EQ(second->getContentSize(), Size(640, 1387));
-    EXPECT_EQ(inFirst->calls, 2) << "a scene under the running one is not laid out meanwhile";
+    EXPECT_EQ(inFirst->calls, 2) << "a scene off stage is not laid out meanwhile";
     EXPECT_EQ(first->getContentSize(), Size(640, 960));
-    director()->popScene();
+    director()->replaceScene(first);
     director()->step(0.0f);
     EXPECT_EQ(inFirst->calls, 3);
     EXPECT_EQ(first->getContentSize(), Size(640, 1387));
+    first->release();
 }
 
 TEST_F(DirectorTest, AFadeCoversTheWholeVisibleAreaAndBothScenesFollowAResize) {
@@ -224,56 +228,6 @@ TEST_F(DirectorTest, TheFadeDrawsTheOutgoingSceneThenTheIncomingUnderAColourLaye
     EXPECT_EQ(renderer()->getLastSubmission()[0].color.a, 255);
 }
 
-TEST_F(DirectorTest, PushedScenesWaitUnderneathAndComeBackOnPop) {
-    bool pushedGone = false;
-    Scene* root = LoggingScene::create("R", &_log);
-    director()->runWithScene(root);
-    director()->step(0.0f);
-    int rootTicks = 0;
-    root->schedule([&](float) { ++rootTicks; }, "tick");
-
-    _log.clear();
-    director()->pushScene(LoggingScene::create("P", &_log, &pushedGone));
-    director()->step(0.1f);
-    EXPECT_EQ(_log, (std::vector<std::string>{"R.exitStart", "R.exit", "P.enter", "P.enterDone"}));
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
-    steps(3, 0.1f);
-    EXPECT_EQ(rootTicks, 1) << "the covered scene is paused, not cleaned up";
-
-    _log.clear();
-    director()->popScene();
-    director()->step(0.1f);
-    EXPECT_EQ(_log, (std::vector<std::string>{"P.exitStart", "P.exit", "R.enter", "R.enterDone"}));
-    EXPECT_TRUE(pushedGone);
-    director()->step(0.1f);
-    EXPECT_EQ(rootTicks, 2);
-    EXPECT_TRUE(root->isScheduled("tick"));
-
-    _log.clear();
-    director()->popScene();
-    director()->step(0.1f);
-    EXPECT_EQ(director()->getRunningScene(), root) << "the last scene stays";
-}
-
-TEST_F(DirectorTest, PushAndPopWithAFadeKeepTheSceneBelow) {
-    Scene* root = LoggingScene::create("R", &_log);
-    director()->runWithScene(root);
-    director()->step(0.0f);
-    Scene* top = LoggingScene::create("T", &_log);
-    director()->pushSceneWithFade(top, 0.2f);
-    steps(13, 1.0f / 60.0f);
-    EXPECT_EQ(director()->getRunningScene(), top);
-    EXPECT_EQ(director()->getSceneStackSize(), 2u);
-
-    _log.clear();
-    director()->popSceneWithFade(0.2f);
-    steps(13, 1.0f / 60.0f);
-    EXPECT_EQ(director()->getRunningScene(), root);
-    EXPECT_EQ(director()->getSceneStackSize(), 1u);
-    EXPECT_EQ(_log, (std::vector<std::string>{"T.exitStart", "R.enter", "T.exit", "R.enterDone"}));
-    EXPECT_TRUE(root->isVisible());
-}
-
 TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
     director()->runWithScene(LoggingScene::create("A", &_log));
     director()->step(0.0f);
@@ -281,20 +235,14 @@ TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
     director()->replaceSceneWithFade(faded, 1.0f);
     director()->step(0.1f);
     _log.clear();
-    director()->pushScene(LoggingScene::create("C", &_log));
+    director()->replaceScene(LoggingScene::create("C", &_log));
     director()->step(0.1f);
     EXPECT_EQ(_log, (std::vector<std::string>{"A.exit", "B.exitStart", "B.exit", "C.enter", "C.enterDone"}));
     EXPECT_FALSE(director()->isInTransition());
-
-    _log.clear();
-    director()->popScene();
-    director()->step(0.1f);
-    EXPECT_EQ(director()->getRunningScene(), faded) << "the scene being faded in is what lies under";
-    EXPECT_EQ(_log, (std::vector<std::string>{"C.exitStart", "C.exit", "B.enter", "B.enterDone"}));
-    EXPECT_TRUE(faded->isVisible());
+    EXPECT_TRUE(faded->isVisible()) << "the fade cut short leaves the scene it brought in whole";
 }
 
-TEST_F(DirectorTest, TearingDownNestedScenesFreesEverything) {
+TEST_F(DirectorTest, TearingDownScenesInAFadeFreesEverything) {
     std::size_t live = Ref::liveObjectCount();
     {
         Scene* a = Scene::create();
@@ -306,7 +254,7 @@ TEST_F(DirectorTest, TearingDownNestedScenesFreesEverything) {
         }
         director()->runWithScene(a);
         director()->step(0.1f);
-        director()->pushScene(Scene::create());
+        director()->replaceSceneWithFade(Scene::create(), 1.0f);
         director()->step(0.1f);
         director()->replaceSceneWithFade(Scene::create(), 1.0f);
         director()->step(0.1f);

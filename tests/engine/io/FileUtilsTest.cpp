@@ -146,9 +146,8 @@ TEST_F(FileUtilsTest, WritableFolderFollowsTheEnvironmentThenTheOptionThenXdgThe
     std::string xdg = _folder.file("xdg");
     std::string home = _folder.file("home");
     const Case cases[] = {
-        {"environment wins", "env-data", fromOption.c_str(), xdg.c_str(), home.c_str(),
-         _folder.file("env-data/")},
-        {"then the option", nullptr, fromOption.c_str(), xdg.c_str(), home.c_str(), fromOption + "/"},
+        {"the option wins", "env-data", fromOption.c_str(), xdg.c_str(), home.c_str(), fromOption + "/"},
+        {"then the environment", "env-data", "", xdg.c_str(), home.c_str(), _folder.file("env-data/")},
         {"then xdg", nullptr, "", xdg.c_str(), home.c_str(), xdg + "/tavlin/"},
         {"relative xdg is ignored", nullptr, "", "relative", home.c_str(), home + "/.local/share/tavlin/"},
         {"then home", nullptr, "", nullptr, home.c_str(), home + "/.local/share/tavlin/"},

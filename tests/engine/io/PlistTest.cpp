@@ -2,6 +2,7 @@
 #include "engine/io/Plist.h"
 
 #include "engine/io/TempFolder.h"
+#include "support/SkipOutsideCi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -268,7 +269,7 @@ TEST(Plist, FailedWriteLogsAndKeepsTheOldFile) {
 // writing, which we read again and compare with what we started from.
 TEST(PlistInterop, PlistutilReadsOursAndWeReadPlistutils) {
     if (!havePlistutil())
-        GTEST_SKIP() << "plistutil (Debian package libplist-utils) is not installed";
+        TAVLIN_SKIP_OUTSIDE_CI("plistutil (Debian package libplist-utils) is not installed");
     TempFolder folder;
     ValueMap original = sampleDocument();
     // plistutil writes a carriage return as a literal character, which XML readers fold into a line
@@ -318,7 +319,7 @@ TEST(PlistInterop, ReadsAFileWrittenByPlistutil) {
 
 TEST(PlistInterop, ReadsWhatThisPlistutilWritesNow) {
     if (!havePlistutil())
-        GTEST_SKIP() << "plistutil (Debian package libplist-utils) is not installed";
+        TAVLIN_SKIP_OUTSIDE_CI("plistutil (Debian package libplist-utils) is not installed");
     TempFolder folder;
     std::string theirs = folder.file("theirs.plist");
     ASSERT_TRUE(run("plistutil -i " + shellQuoted(plistutilSample) + " -o " + shellQuoted(folder.file("b")) +

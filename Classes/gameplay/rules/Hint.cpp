@@ -1,5 +1,5 @@
 // The hint strategies: one cell, a row, a column, and the row and column through a cell.
-#include "gameplay/Hint.h"
+#include "gameplay/rules/Hint.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The undo history: stepping back stroke by stroke, duplicate states, hints laid under the history.
-#include "gameplay/LevelUndoManager.h"
+// The undo history: stepping back stroke by stroke, duplicate states, hints laid under the history,
+// and redo.
+#include "gameplay/rules/LevelUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +69,54 @@ TEST(LevelUndoManager, ResetEmptiesTheHistory) {
     EXPECT_TRUE(undo.states().empty());
     undo.setUndoState(strokeA);
     EXPECT_FALSE(undo.hasUndo());
+}
+
+TEST(LevelUndoManager, RedoStepsForwardAgainUntilANewChange) {
+    LevelUndoManager undo;
+    undo.setUndoState(loaded);
+    undo.setUndoState(strokeA);
+    undo.setUndoState(strokeB);
+    EXPECT_FALSE(undo.hasRedo());
+    undo.getUndo();
+    undo.getUndo();
+    ASSERT_TRUE(undo.hasRedo());
+    EXPECT_EQ(undo.getRedo(), strokeA);
+    EXPECT_EQ(undo.getRedo(), strokeB);
+    EXPECT_FALSE(undo.hasRedo());
+    EXPECT_EQ(undo.states().size(), 3u);
+
+    // Storing the board unchanged keeps what can be redone; a change drops it.
+    undo.getUndo();
+    undo.setUndoState(strokeA);
+    EXPECT_TRUE(undo.hasRedo());
+    undo.setUndoState(board({{0, 0, 0}, {0, 0, 0}, {0, 0, 4}}));
+    EXPECT_FALSE(undo.hasRedo());
+}
+
+TEST(LevelUndoManager, BackAtTheLoadedStateAnUnchangedStrokeIsStoredAndRedoStillWorks) {
+    LevelUndoManager undo;
+    undo.setUndoState(loaded);
+    undo.setUndoState(strokeA);
+    undo.getUndo();
+    undo.setUndoState(loaded); // one state held: always stored
+    ASSERT_TRUE(undo.hasRedo());
+    EXPECT_EQ(undo.getRedo(), strokeA);
+    // Undo then meets the loaded state twice, as after an unchanged first stroke.
+    EXPECT_EQ(undo.getUndo(), loaded);
+    EXPECT_EQ(undo.getUndo(), loaded);
+    EXPECT_FALSE(undo.hasUndo());
+}
+
+TEST(LevelUndoManager, HintCellsReachTheUndoneStatesAndResetForgetsThem) {
+    LevelUndoManager undo;
+    undo.setUndoState(loaded);
+    undo.setUndoState(strokeA);
+    undo.setUndoState(strokeB);
+    undo.getUndo();
+    const Matrix hintRow = board({{0, 0, 0}, {0, 0, 0}, {3, 1, 3}});
+    undo.pushChangeThroughBottomStack(hintRow);
+    EXPECT_EQ(undo.getRedo(), strokeB + hintRow);
+    undo.getUndo();
+    undo.resetStacks();
+    EXPECT_FALSE(undo.hasRedo());
 }
