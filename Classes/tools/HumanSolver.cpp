@@ -110,7 +110,8 @@ public:
                 const BoardLine& line = _lines[l];
                 cells.resize(static_cast<size_t>(line.length));
                 for (int k = 0; k < line.length; ++k) {
-                    cells[static_cast<size_t>(k)] = start[static_cast<size_t>(line.start + k * line.stride)];
+                    const int at = line.start + k * line.stride;
+                    cells[static_cast<size_t>(k)] = start[static_cast<size_t>(at)];
                 }
                 const LineStatus status = _solver.solve(line.runs, cells);
                 if (status == LineStatus::Contradiction) {
@@ -139,7 +140,8 @@ public:
 
     void markCell(std::vector<char>& dirty, int index) const {
         dirty[static_cast<size_t>(index / _columns)] = 1;
-        dirty[static_cast<size_t>(_rows + index % _columns)] = 1;
+        const int column = _rows + index % _columns;
+        dirty[static_cast<size_t>(column)] = 1;
     }
 
     // One round of trials of the given depth on `grid`: the open cells are tried in turn, each value of

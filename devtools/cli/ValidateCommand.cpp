@@ -14,7 +14,8 @@ namespace cli {
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"--timeout", true, "", "SECONDS", "time allowed to the fast solver per puzzle (running out fails the check)"},
+    {"--timeout", true, "", "SECONDS",
+     "time allowed to the fast solver per puzzle (running out fails the check)"},
     {"--measure", false, "", "", "also run the exhaustive solvability check"},
     {"--json", false, "", "", "print one JSON document instead of text"},
     {"--help", false, "-h", "", "print this help"},
@@ -38,7 +39,8 @@ const char* kIntro =
     "                                  deuteranopia, protanopia or tritanopia; the pack builder\n"
     "                                  refuses such palettes in the packs it builds\n";
 
-const char* kOutro = "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
+const char* kOutro =
+    "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
 
 struct Check {
     std::string name;

@@ -16,22 +16,28 @@ namespace {
 std::vector<GradeEdits::Edit> neighbourEdits(const PuzzleSource& source) {
     std::vector<GradeEdits::Edit> edits;
     const int height = static_cast<int>(source.rows.size());
+    auto at = [&source](int r, int c) {
+        return source.rows[static_cast<size_t>(r)].text[static_cast<size_t>(c)];
+    };
     for (int r = 0; r < height; ++r) {
-        const std::string& row = source.rows[static_cast<size_t>(r)].text;
-        const int width = static_cast<int>(row.size());
+        const int width = static_cast<int>(source.rows[static_cast<size_t>(r)].text.size());
         for (int c = 0; c < width; ++c) {
             std::set<char> values;
-            if (r > 0)
-                values.insert(source.rows[static_cast<size_t>(r - 1)].text[static_cast<size_t>(c)]);
-            if (r + 1 < height)
-                values.insert(source.rows[static_cast<size_t>(r + 1)].text[static_cast<size_t>(c)]);
-            if (c > 0)
-                values.insert(row[static_cast<size_t>(c - 1)]);
-            if (c + 1 < width)
-                values.insert(row[static_cast<size_t>(c + 1)]);
-            values.erase(row[static_cast<size_t>(c)]);
+            const int up = r - 1;
+            const int down = r + 1;
+            const int left = c - 1;
+            const int right = c + 1;
+            if (up >= 0)
+                values.insert(at(up, c));
+            if (down < height)
+                values.insert(at(down, c));
+            if (left >= 0)
+                values.insert(at(r, left));
+            if (right < width)
+                values.insert(at(r, right));
+            values.erase(at(r, c));
             for (char value : values) {
-                edits.push_back({r + 1, c + 1, row[static_cast<size_t>(c)], value});
+                edits.push_back({r + 1, c + 1, at(r, c), value});
             }
         }
     }
