@@ -4,7 +4,7 @@
 #include "GameElements/ColorPickerButton.h"
 #include "model/CellValue.h"
 #include "model/Defaults.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/ui/ListView.h"
 

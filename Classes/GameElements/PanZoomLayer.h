@@ -4,7 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/LayerColor.h"
-#include "gameplay/DispatchableListener.h"
+#include "GameElements/DispatchableListener.h"
 
 #include <vector>
 
@@ -22,6 +22,9 @@ public:
     static PanZoomLayer* create();
     bool init() override;
 
+    // The layer's long-standing interface keeps its capitalised spellings, which the level and its tests
+    // call by.
+    // NOLINTBEGIN(readability-identifier-naming)
     void SetMaxScale(float scale) { _maxScale = scale; }
     float GetMaxScale() const { return _maxScale; }
     void SetMinScale(float scale) { _minScale = scale; }
@@ -31,6 +34,7 @@ public:
     void Holding() { _isHeld = true; }
     void UnHolding() { _isHeld = false; }
     bool IsHeld() const { return _isHeld; }
+    // NOLINTEND(readability-identifier-naming)
 
     bool shouldBegin(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;

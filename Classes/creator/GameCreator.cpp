@@ -7,7 +7,7 @@
 #include "creator/CreateLevel.h"
 #include "creator/DefaultWidgets.h"
 #include "kit/ScreenArea.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/LevelDataSource.h"
 #include "storage/Threading.h"
 #include "tools/creator/CreatorRecords.h"
@@ -408,7 +408,7 @@ void GameCreator::showMessage(const std::string& text) {
     _messageLabel->setString(text);
 }
 
-void GameCreator::changedDataMap(Matrix) {
+void GameCreator::changedDataMap(const Matrix&) {
     clearMarks();
 }
 

@@ -56,7 +56,7 @@ public:
     void colorPickerSelectedColor(ColorPicker* picker, const engine::Color3B& color, int value) override;
     void textInputFinsihedTyping(TextInputDialog* dialog) override;
     void finishedLevel(Level*) override {}
-    void changedDataMap(Matrix data) override;
+    void changedDataMap(const Matrix& data) override;
 
     // The slider's label follows it while it moves; its release resizes the board.
     void onSlider(engine::Slider* slider, engine::Slider::EventType type);

@@ -5,7 +5,7 @@
 #include "kit/ScreenArea.h"
 #include "kit/SharpText.h"
 #include "kit/SpriteUtility.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/core/Director.h"

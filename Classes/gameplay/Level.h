@@ -4,7 +4,7 @@
 
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
-#include "gameplay/DispatchableListener.h"
+#include "GameElements/DispatchableListener.h"
 #include "gameplay/rules/Board.h"
 #include "gameplay/rules/Hint.h"
 #include "gameplay/rules/LevelUndoManager.h"

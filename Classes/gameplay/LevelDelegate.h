@@ -15,8 +15,8 @@ public:
     virtual void finishedLevel(Level* level) = 0;
     // The board's victory animation has ended.
     virtual void finishedGameOverAnimation(Level*) {}
-    // The player's cells changed; `data` is a copy.
-    virtual void changedDataMap(Matrix /*data*/) {}
+    // The player's cells changed; `data` is the board's own, valid during the call.
+    virtual void changedDataMap(const Matrix& /*data*/) {}
     // The hint button was pressed (before the level arms a hint).
     virtual void onHintButton() {}
     // A stroke began on `index`, painting or erasing.

@@ -2,7 +2,7 @@
 #include "kit/ListViewController.h"
 
 #include "model/Utility.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

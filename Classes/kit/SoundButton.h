@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kit/StateButton.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 #include "kit/SharpText.h"
 #include "kit/SpriteUtility.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/event/EventDispatcher.h"

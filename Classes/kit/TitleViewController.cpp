@@ -1,7 +1,7 @@
 // TitleViewController: the title bar and the placeholder logo, placed from the view's size.
 #include "kit/TitleViewController.h"
 
-#include "shell/AddManager.h"
+#include "services/AddManager.h"
 
 #include <cmath>
 

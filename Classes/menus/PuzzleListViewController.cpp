@@ -4,7 +4,7 @@
 #include "game/GameScene.h"
 #include "kit/AlertDialog.h"
 #include "menus/MenuDestinations.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/LevelDataSource.h"
 #include "storage/Threading.h"
 

@@ -5,7 +5,7 @@
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
 #include "menus/MenuDestinations.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/ColorTheme.h"
 
 #include "engine/base/Log.h"

@@ -15,14 +15,14 @@ MainAssembly::MainAssembly() : _theme(createTheme(engine::Random::getInstance().
 std::unique_ptr<ColorTheme> MainAssembly::createTheme(int pick) {
     switch (pick) {
     case 0:
-        return std::make_unique<ViolaColorTheme>();
+        return std::make_unique<AccentColorTheme>(Themes::Viola);
     case 1:
-        return std::make_unique<HoneyColorTheme>();
+        return std::make_unique<AccentColorTheme>(Themes::Honey);
     case 2:
-        return std::make_unique<MintColorTheme>();
+        return std::make_unique<AccentColorTheme>(Themes::Mint);
     case 3:
-        return std::make_unique<CapriColorTheme>();
+        return std::make_unique<AccentColorTheme>(Themes::Capri);
     default:
-        return std::make_unique<BioColorTheme>();
+        return std::make_unique<AccentColorTheme>(Themes::Bio);
     }
 }

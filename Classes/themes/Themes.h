@@ -1,25 +1,44 @@
-// The five colour themes: each adds its two leaf colours, settings-button colours and button pictures.
+// The five colour themes as data: each theme's accents, and the one theme class that wears them.
 #pragma once
 
 #include "themes/ColorTheme.h"
 
-// Declares one theme class; the five differ only in their accents.
-#define TAVLIN_DECLARE_THEME(Name)                                                                           \
-    class Name : public ColorTheme {                                                                         \
-    public:                                                                                                  \
-        engine::Color3B getLeafColor1() override;                                                            \
-        engine::Color3B getLeafColor2() override;                                                            \
-        engine::Color3B getNormalSettingsButtonColor() override;                                             \
-        engine::Color3B getPressedSettingsButtonColor() override;                                            \
-        std::string getResumeButtonFile() override;                                                          \
-        std::string getPressedButtonFile() override;                                                         \
-        std::string getNormalButtonFile() override;                                                          \
-    };
+#include <string>
 
-TAVLIN_DECLARE_THEME(CapriColorTheme)
-TAVLIN_DECLARE_THEME(BioColorTheme)
-TAVLIN_DECLARE_THEME(MintColorTheme)
-TAVLIN_DECLARE_THEME(ViolaColorTheme)
-TAVLIN_DECLARE_THEME(HoneyColorTheme)
+// What sets one theme apart: its two leaf colours, its settings-button colours and its button pictures.
+struct ThemeAccents {
+    engine::Color3B leafColor1;
+    engine::Color3B leafColor2;
+    engine::Color3B normalSettingsButtonColor;
+    engine::Color3B pressedSettingsButtonColor;
+    const char* resumeButtonFile;
+    const char* pressedButtonFile;
+    const char* normalButtonFile;
+};
 
-#undef TAVLIN_DECLARE_THEME
+namespace Themes {
+extern const ThemeAccents Viola;
+extern const ThemeAccents Honey;
+extern const ThemeAccents Mint;
+extern const ThemeAccents Capri;
+extern const ThemeAccents Bio;
+} // namespace Themes
+
+// A colour theme with the shared colours of ColorTheme and the accents it is made with.
+class AccentColorTheme : public ColorTheme {
+public:
+    explicit AccentColorTheme(const ThemeAccents& accents) : _accents(accents) {}
+
+    const ThemeAccents& getAccents() const { return _accents; }
+
+    engine::Color3B getLeafColor1() override { return _accents.leafColor1; }
+    engine::Color3B getLeafColor2() override { return _accents.leafColor2; }
+    engine::Color3B getNormalSettingsButtonColor() override { return _accents.normalSettingsButtonColor; }
+    engine::Color3B getPressedSettingsButtonColor() override { return _accents.pressedSettingsButtonColor; }
+    std::string getResumeButtonFile() override { return _accents.resumeButtonFile; }
+    std::string getPressedButtonFile() override { return _accents.pressedButtonFile; }
+    std::string getNormalButtonFile() override { return _accents.normalButtonFile; }
+
+private:
+    const ThemeAccents& _accents;
+};

@@ -1,7 +1,7 @@
 // The tutorial gallery: the strip of pages, its drag, flick and snap.
 #include "tutorials/StaticTutorialViewController.h"
 
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"

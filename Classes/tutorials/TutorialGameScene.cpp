@@ -4,7 +4,7 @@
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "gameplay/Level.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 #include "tutorials/TutorialScripts.h"
 
 #include "engine/base/Log.h"
@@ -138,7 +138,7 @@ void TutorialGameScene::finishedGameOverAnimation(Level* finished) {
     _tutorialSteps = nullptr;
 }
 
-void TutorialGameScene::changedDataMap(Matrix data) {
+void TutorialGameScene::changedDataMap(const Matrix& data) {
     if (_tutorialSteps)
         _tutorialSteps->changedMap(_level->getPuzzle().data, data);
 }

@@ -39,7 +39,7 @@ public:
     void onApplicationEnterBackground() override;
     void finishedLevel(Level* level) override;
     void finishedGameOverAnimation(Level* level) override;
-    void changedDataMap(Matrix data) override;
+    void changedDataMap(const Matrix& data) override;
     void gridTouchBegan(GridIndex index, MotionType motion) override;
     void onChangedColorIndex(int value) override;
 

@@ -104,7 +104,7 @@ public:
     }
 
     Scene* scene = nullptr;
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     std::filesystem::path folder;
 };
 

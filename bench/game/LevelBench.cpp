@@ -2,7 +2,7 @@
 // the touch that begins it to the end of the level's touch-ended handling (selection at every cell,
 // painting, re-marking the clue bars, the undo store and the solution check), on the null renderer.
 #include "gameplay/Level.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 #include "themes/Themes.h"
 
 #include "engine/audio/NullAudioEngine.h"
@@ -87,7 +87,7 @@ void BM_FullRowStroke(benchmark::State& state) {
     director->runWithScene(scene);
     director->step(0.0f);
 
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     const LevelParameters puzzle = largePuzzle();
     Level* level = Level::createWith(&theme);
     level->setContentSize(director->getWinSize());

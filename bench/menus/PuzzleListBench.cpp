@@ -56,7 +56,7 @@ public:
 struct Fixture {
     SDLOffscreenWindow window{640, 960};
     SDLFontBackend fonts;
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     PackSource source;
     std::filesystem::path folder;
     Scene* scene = nullptr;

@@ -8,7 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GestureTestSupport.h"
-#include "gameplay/ListenerDispatcher.h"
+#include "GameElements/ListenerDispatcher.h"
 
 #include <algorithm>
 

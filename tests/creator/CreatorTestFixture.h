@@ -7,7 +7,7 @@
 #include "creator/CreateGameScene.h"
 #include "creator/CreateLevel.h"
 #include "creator/GameCreator.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/LevelDataSource.h"
 
 #include "engine/ui/ListView.h"

@@ -8,9 +8,9 @@
 #include "game/PauseMenu.h"
 #include "kit/AlertDialog.h"
 #include "kit/DynamicBackground.h"
-#include "shell/AddManager.h"
-#include "shell/SceneNavigator.h"
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "services/AddManager.h"
+#include "services/SceneNavigator.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/core/Director.h"
 

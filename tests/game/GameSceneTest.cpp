@@ -9,9 +9,9 @@
 #include "kit/DynamicBackground.h"
 #include "kit/SharpText.h"
 #include "menus/MenuDestinations.h"
-#include "shell/AddManager.h"
-#include "shell/SceneNavigator.h"
-#include "shell/SoundManager.h"
+#include "services/AddManager.h"
+#include "services/SceneNavigator.h"
+#include "services/SoundManager.h"
 #include "storage/LevelDataSource.h"
 #include "tutorials/TutorialGameScene.h"
 

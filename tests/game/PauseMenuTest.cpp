@@ -4,7 +4,7 @@
 
 #include "kit/KitTestFixture.h"
 #include "kit/SharpText.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"

@@ -2,7 +2,7 @@
 // played with fingers on the screen (the strategies alone are tested with the board's rules).
 #include "LevelTestFixture.h"
 
-#include "gameplay/ListenerDispatcher.h"
+#include "GameElements/ListenerDispatcher.h"
 #include "gameplay/rules/Hint.h"
 
 #include "kit/SharpText.h"

@@ -337,7 +337,7 @@ TEST_F(LevelTest, UndoStepsBackStrokeByStrokeToTheLoadedState) {
 // Reads the first row's clue bar when the level reports a change, as a tutorial script does.
 class BarReadingDelegate : public RecordingLevelDelegate {
 public:
-    void changedDataMap(Matrix data) override {
+    void changedDataMap(const Matrix& data) override {
         RecordingLevelDelegate::changedDataMap(data);
         rowSolved.push_back(level->getGrid()->gridInfoAtIndex(0, true)->isSolved());
     }

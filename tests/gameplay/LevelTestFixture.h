@@ -13,7 +13,7 @@
 #include "gameplay/Level.h"
 #include "gameplay/LevelDelegate.h"
 #include "storage/Threading.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
@@ -31,7 +31,7 @@ class RecordingLevelDelegate : public LevelDelegate {
 public:
     void finishedLevel(Level*) override { ++finished; }
     void finishedGameOverAnimation(Level*) override { ++animationsEnded; }
-    void changedDataMap(Matrix data) override {
+    void changedDataMap(const Matrix& data) override {
         ++changes;
         lastData = data;
     }

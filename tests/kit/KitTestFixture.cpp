@@ -8,7 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include <unistd.h>
 
@@ -66,7 +66,7 @@ engine::Scene* KitTest::stage() {
 
 ColorTheme* KitTest::theme() {
     if (!_theme)
-        _theme = std::make_unique<CapriColorTheme>();
+        _theme = std::make_unique<AccentColorTheme>(Themes::Capri);
     return _theme.get();
 }
 

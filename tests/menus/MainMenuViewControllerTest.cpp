@@ -11,7 +11,7 @@
 #include "menus/PackListViewController.h"
 #include "menus/PuzzleListViewController.h"
 #include "menus/SettingsViewController.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "tutorials/TutorialGameScene.h"
 
 class MainMenuTest : public MenusTest {

@@ -2,7 +2,7 @@
 #include "MenusTestFixture.h"
 
 #include "menus/PuzzleListViewController.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 #include "storage/Threading.h"
 
 #include "engine/scene/Scene.h"

@@ -11,7 +11,7 @@
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
 #include "model/Utility.h"
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"

@@ -9,7 +9,7 @@
 #include "gameplay/Level.h"
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"

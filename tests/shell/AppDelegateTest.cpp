@@ -2,7 +2,7 @@
 // background and foreground reactions.
 #include "shell/AppDelegate.h"
 
-#include "shell/AnalyticsPlugin.h"
+#include "services/AnalyticsPlugin.h"
 
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/core/Director.h"

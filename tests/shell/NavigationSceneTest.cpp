@@ -31,11 +31,11 @@ TEST_F(NavigationSceneTest, TheThemeIsChosenOnceAndEachPickHasItsTheme) {
     EXPECT_EQ(MainAssembly::getInstance(), MainAssembly::getInstance());
     EXPECT_EQ(MainAssembly::getInstance()->getTheme(), MainAssembly::getInstance()->getTheme());
     EXPECT_NE(MainAssembly::getInstance()->getTheme(), nullptr);
-    EXPECT_NE(dynamic_cast<ViolaColorTheme*>(MainAssembly::createTheme(0).get()), nullptr);
-    EXPECT_NE(dynamic_cast<HoneyColorTheme*>(MainAssembly::createTheme(1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<MintColorTheme*>(MainAssembly::createTheme(2).get()), nullptr);
-    EXPECT_NE(dynamic_cast<CapriColorTheme*>(MainAssembly::createTheme(3).get()), nullptr);
-    EXPECT_NE(dynamic_cast<BioColorTheme*>(MainAssembly::createTheme(4).get()), nullptr);
+    EXPECT_EQ(&dynamic_cast<AccentColorTheme&>(*MainAssembly::createTheme(0)).getAccents(), &Themes::Viola);
+    EXPECT_EQ(&dynamic_cast<AccentColorTheme&>(*MainAssembly::createTheme(1)).getAccents(), &Themes::Honey);
+    EXPECT_EQ(&dynamic_cast<AccentColorTheme&>(*MainAssembly::createTheme(2)).getAccents(), &Themes::Mint);
+    EXPECT_EQ(&dynamic_cast<AccentColorTheme&>(*MainAssembly::createTheme(3)).getAccents(), &Themes::Capri);
+    EXPECT_EQ(&dynamic_cast<AccentColorTheme&>(*MainAssembly::createTheme(4)).getAccents(), &Themes::Bio);
 }
 
 TEST_F(NavigationSceneTest, TheMainMenuStandsAloneOnTheStackOverTheBackground) {

@@ -74,15 +74,15 @@ public:
     static std::unique_ptr<ColorTheme> theme(const std::string& name, bool night) {
         std::unique_ptr<ColorTheme> chosen;
         if (name == "Capri")
-            chosen = std::make_unique<CapriColorTheme>();
+            chosen = std::make_unique<AccentColorTheme>(Themes::Capri);
         else if (name == "Honey")
-            chosen = std::make_unique<HoneyColorTheme>();
+            chosen = std::make_unique<AccentColorTheme>(Themes::Honey);
         else if (name == "Mint")
-            chosen = std::make_unique<MintColorTheme>();
+            chosen = std::make_unique<AccentColorTheme>(Themes::Mint);
         else if (name == "Viola")
-            chosen = std::make_unique<ViolaColorTheme>();
+            chosen = std::make_unique<AccentColorTheme>(Themes::Viola);
         else
-            chosen = std::make_unique<BioColorTheme>();
+            chosen = std::make_unique<AccentColorTheme>(Themes::Bio);
         chosen->switchToNightMode(night);
         return chosen;
     }

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ColorThemeTest, FirstStartIsDayAndMakesTheClearColourWhite) {
     Defaults::clearColor3B = {1, 2, 3};
-    CapriColorTheme theme;
+    AccentColorTheme theme{Themes::Capri};
     EXPECT_FALSE(theme.nightMode);
     EXPECT_FALSE(theme.staticBackground);
     EXPECT_TRUE(theme.colorfulBackground);
@@ -55,7 +55,7 @@ TEST_F(ColorThemeTest, FirstStartIsDayAndMakesTheClearColourWhite) {
 }
 
 TEST_F(ColorThemeTest, SharedValuesByDayAndByNight) {
-    MintColorTheme theme;
+    AccentColorTheme theme{Themes::Mint};
     struct Case {
         const char* what;
         std::function<bool()> day;
@@ -137,7 +137,7 @@ TEST_F(ColorThemeTest, EachThemeHasItsAccents) {
         const char* pressed;
     };
     Case cases[] = {
-        {std::make_unique<CapriColorTheme>(),
+        {std::make_unique<AccentColorTheme>(Themes::Capri),
          {255, 68, 95},
          {0, 194, 236},
          {255, 68, 95},
@@ -145,7 +145,7 @@ TEST_F(ColorThemeTest, EachThemeHasItsAccents) {
          "resume_capri.png",
          "btn_capri.png",
          "btn_capri_pressed.png"},
-        {std::make_unique<BioColorTheme>(),
+        {std::make_unique<AccentColorTheme>(Themes::Bio),
          {124, 194, 59},
          {0, 211, 172},
          {145, 215, 86},
@@ -153,7 +153,7 @@ TEST_F(ColorThemeTest, EachThemeHasItsAccents) {
          "resume_bio.png",
          "btn_bio.png",
          "btn_bio_pressed.png"},
-        {std::make_unique<MintColorTheme>(),
+        {std::make_unique<AccentColorTheme>(Themes::Mint),
          {0, 211, 172},
          {0, 177, 223},
          {0, 211, 172},
@@ -161,7 +161,7 @@ TEST_F(ColorThemeTest, EachThemeHasItsAccents) {
          "resume_mint.png",
          "btn_mint.png",
          "btn_mint_pressed.png"},
-        {std::make_unique<ViolaColorTheme>(),
+        {std::make_unique<AccentColorTheme>(Themes::Viola),
          {232, 104, 176},
          {178, 143, 243},
          {232, 104, 176},
@@ -169,7 +169,7 @@ TEST_F(ColorThemeTest, EachThemeHasItsAccents) {
          "resume_viola.png",
          "btn_viola.png",
          "btn_viola_pressed.png"},
-        {std::make_unique<HoneyColorTheme>(),
+        {std::make_unique<AccentColorTheme>(Themes::Honey),
          {255, 98, 70},
          {255, 185, 13},
          {255, 205, 50},
@@ -197,14 +197,14 @@ TEST_F(ColorThemeTest, SwitchingNotifiesOnceStoresTheModeAndSurvivesARestart) {
     auto* listener = dispatcher->addCustomEventListener(NotificationDayNightSettingChanged,
                                                         [&](engine::EventCustom*) { ++notified; });
     {
-        BioColorTheme theme;
+        AccentColorTheme theme{Themes::Bio};
         theme.switchToNightMode(true);
         theme.switchToNightMode(true);
         EXPECT_EQ(notified, 1);
         EXPECT_TRUE(theme.nightMode);
     }
     engine::UserDefault::getInstance()->reload();
-    BioColorTheme restarted;
+    AccentColorTheme restarted{Themes::Bio};
     EXPECT_TRUE(restarted.nightMode);
     restarted.switchToNightMode(false);
     EXPECT_EQ(notified, 2);

@@ -5,7 +5,7 @@
 #include "../kit/KitTestFixture.h"
 
 #include "kit/NavigationController.h"
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/action/ActionManager.h"
 

@@ -4,7 +4,7 @@
 #include "TutorialTestFixture.h"
 
 #include "../gameplay/GestureTestSupport.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 #include "tutorials/TutorialScripts.h"
 
 #include "engine/core/Director.h"

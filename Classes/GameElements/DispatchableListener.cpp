@@ -1,7 +1,7 @@
 // A destroyed listener unregisters itself so no dispatcher keeps a dangling pointer to it.
-#include "gameplay/DispatchableListener.h"
+#include "GameElements/DispatchableListener.h"
 
-#include "gameplay/ListenerDispatcher.h"
+#include "GameElements/ListenerDispatcher.h"
 
 DispatchableListener::~DispatchableListener() {
     const std::vector<ListenerDispatcher*> registered = _dispatchers;

@@ -1,7 +1,7 @@
 // The two gameplay events reach the analytics log as one line each, with their parameters in decimal.
-#include "shell/EventLoggingManager.h"
+#include "services/EventLoggingManager.h"
 
-#include "shell/AnalyticsPlugin.h"
+#include "services/AnalyticsPlugin.h"
 
 #include <gtest/gtest.h>
 

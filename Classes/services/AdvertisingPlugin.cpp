@@ -1,5 +1,5 @@
 // The placements on screen, the log lines and the listener reports of the advertising back end.
-#include "shell/AdvertisingPlugin.h"
+#include "services/AdvertisingPlugin.h"
 
 #include "engine/base/Log.h"
 

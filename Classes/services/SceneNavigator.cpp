@@ -1,5 +1,5 @@
 // The scene stack with its 0.2-second fades.
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
 // The network back end's placements and listener lines, and the plug-in layer's start with the keys.
-#include "shell/AdvertisingPlugin.h"
-#include "shell/NetworkAdsPlugin.h"
-#include "shell/PluginHost.h"
+#include "services/AdvertisingPlugin.h"
+#include "services/NetworkAdsPlugin.h"
+#include "services/PluginHost.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the card's look, and its tap that fades it away while shielding the board below.
 #include "gameplay/LevelTestFixture.h"
 
-#include "tutorials/InterstitialTutorialLayer.h"
-#include "tutorials/PostponedTutorial.h"
+#include "kit/InterstitialTutorialLayer.h"
+#include "kit/PostponedTutorial.h"
 
 #include "engine/scene/Sprite.h"
 

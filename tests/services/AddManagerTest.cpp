@@ -1,8 +1,8 @@
 // The advertising manager: nothing before a back end, forwarding, the banner size, detaching on failure.
-#include "shell/AddManager.h"
+#include "services/AddManager.h"
 
-#include "shell/AdvertisingPlugin.h"
-#include "shell/NetworkAdsPlugin.h"
+#include "services/AdvertisingPlugin.h"
+#include "services/NetworkAdsPlugin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The sound gate: the switches read at start, the preload order, muted effects and music.
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/core/Director.h"

@@ -1,8 +1,8 @@
 // Start-up of the plug-in layer: the form checks and the one line that reports it.
-#include "shell/PluginHost.h"
+#include "services/PluginHost.h"
 
 #include "engine/base/Log.h"
-#include "shell/BuildSettings.h"
+#include "services/BuildSettings.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // The placements handed to the advertising plug-in, and its listener reports written to the log.
-#include "shell/NetworkAdsPlugin.h"
+#include "services/NetworkAdsPlugin.h"
 
 #include "engine/base/Log.h"
 

@@ -1,7 +1,7 @@
 // The first-use cards: their settings keys, pictures and the rule that shows each one once.
-#include "tutorials/PostponedTutorial.h"
+#include "kit/PostponedTutorial.h"
 
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"

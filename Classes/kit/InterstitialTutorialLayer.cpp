@@ -1,5 +1,5 @@
 // The first-use picture card: fade in, swallow touches, fade out and remove itself after a tap.
-#include "tutorials/InterstitialTutorialLayer.h"
+#include "kit/InterstitialTutorialLayer.h"
 
 #include "kit/ScreenArea.h"
 

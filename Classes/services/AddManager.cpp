@@ -1,8 +1,8 @@
 // Forwarding to the advertising back end, and detaching it when it fails to load.
-#include "shell/AddManager.h"
+#include "services/AddManager.h"
 
 #include "engine/base/Log.h"
-#include "shell/NetworkAdsPlugin.h"
+#include "services/NetworkAdsPlugin.h"
 
 AddManager* AddManager::getInstance() {
     static AddManager* instance = new AddManager();

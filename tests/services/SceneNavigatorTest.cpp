@@ -1,5 +1,5 @@
 // The scene stack: root insertion, push and pop with fades, and the references it holds.
-#include "shell/SceneNavigator.h"
+#include "services/SceneNavigator.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"

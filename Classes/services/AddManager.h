@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "shell/AdsPlugin.h"
+#include "services/AdsPlugin.h"
 
 #include <memory>
 #include <vector>

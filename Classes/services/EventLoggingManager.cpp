@@ -1,7 +1,7 @@
 // The gameplay events, with their parameters in decimal, handed to the analytics back end.
-#include "shell/EventLoggingManager.h"
+#include "services/EventLoggingManager.h"
 
-#include "shell/AnalyticsPlugin.h"
+#include "services/AnalyticsPlugin.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Session state and the one-line event format of the analytics back end.
-#include "shell/AnalyticsPlugin.h"
+#include "services/AnalyticsPlugin.h"
 
 #include "engine/base/Log.h"
 

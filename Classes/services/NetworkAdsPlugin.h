@@ -1,8 +1,8 @@
 // The AdsPlugin over the advertising plug-in, with its banner and interstitial placements.
 #pragma once
 
-#include "shell/AdsPlugin.h"
-#include "shell/AdvertisingPlugin.h"
+#include "services/AdsPlugin.h"
+#include "services/AdvertisingPlugin.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The sound gate: two process-wide mute flags over the engine's audio.
-#include "shell/SoundManager.h"
+#include "services/SoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
