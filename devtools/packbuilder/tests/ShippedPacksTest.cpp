@@ -200,12 +200,15 @@ TEST_F(ShippedPacks, GradesRiseWithinAndAcrossPacksAndNoPuzzleNeedsAGuess) {
     }
     int hardestBefore = 0;
     int hardest = 0;
+    double meanBefore = 0.0;
     for (int pack = 2; pack <= 9; ++pack) {
         const auto& reports = byPack[pack];
         ASSERT_FALSE(reports.empty()) << pack;
         int packHardest = 0;
+        double sum = 0.0;
         for (size_t i = 0; i < reports.size(); ++i) {
             packHardest = std::max(packHardest, reports[i]->grade.grade);
+            sum += reports[i]->grade.grade;
             if (i > 0) {
                 const auto key = [](const PackBuilder::PuzzleReport* r) {
                     return std::make_pair(r->grade.grade, r->rows * r->columns);
@@ -213,10 +216,13 @@ TEST_F(ShippedPacks, GradesRiseWithinAndAcrossPacksAndNoPuzzleNeedsAGuess) {
                 EXPECT_LE(key(reports[i - 1]), key(reports[i])) << reports[i]->path;
             }
         }
+        const double mean = sum / static_cast<double>(reports.size());
         if (pack >= 4) {
             EXPECT_GE(packHardest, hardestBefore) << "pack " << pack;
+            EXPECT_GE(mean, meanBefore) << "pack " << pack;
         }
         hardestBefore = packHardest;
+        meanBefore = mean;
         hardest = std::max(hardest, packHardest);
     }
     // The last pack holds the hardest puzzles, and several need trials.
