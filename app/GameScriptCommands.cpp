@@ -17,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/EditBox.h"
-#include "engine/ui/ListView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,15 +387,7 @@ bool GameScriptCommands::colorButtonLocation(int value, Vec2& out) {
         picker ? (value == 1 ? picker->getCrossButton() : picker->findButtonWithTag(value)) : nullptr;
     if (!button)
         return false;
-    ListView* list = picker->getList();
-    // Only a list that clips has anything to scroll; a list of buttons that all fit keeps them in place.
-    if (list && button->getParent() == list->getInnerContainer() && list->isClippingEnabled() &&
-        list->getInnerContainerSize().width > list->getContentSize().width) {
-        // Centre the button in the strip (the list clamps to its scroll range).
-        const Rect box = button->getBoundingBox();
-        const Vec2 inner = list->getInnerContainerPosition();
-        list->setInnerContainerPosition(Vec2(list->getContentSize().width * 0.5f - box.getMidX(), inner.y));
-    }
+    picker->revealButton(button);
     const Rect world = button->getWorldBoundingBox();
     out = Vec2(world.getMidX(), world.getMidY());
     return true;

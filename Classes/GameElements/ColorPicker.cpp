@@ -2,6 +2,7 @@
 #include "GameElements/ColorPicker.h"
 
 #include "GameElements/ColorPickerButton.h"
+#include "GameElements/ColourSymbols.h"
 #include "model/CellValue.h"
 #include "model/Defaults.h"
 #include "services/SoundManager.h"
@@ -54,6 +55,7 @@ void ColorPicker::setupButtons() {
         ColorPickerButton* button = _buttons[index++];
         button->setTag(key);
         button->setColor(color);
+        button->setSymbol(ColourSymbols::symbolIndex(_colorMap, key));
     }
     if (ColorPickerButton* empty = findButtonWithTag(CellValue::Empty))
         removeButton(empty);
@@ -120,8 +122,22 @@ void ColorPicker::setSelectedColorTag(int tag) {
     if (ColorPickerButton* old = findButtonWithTag(_selectedColorTag))
         old->setStateSelected(false);
     _selectedColorTag = tag;
-    if (ColorPickerButton* chosen = findButtonWithTag(tag))
+    if (ColorPickerButton* chosen = findButtonWithTag(tag)) {
         chosen->setStateSelected(true);
+        revealButton(chosen);
+    }
+}
+
+void ColorPicker::revealButton(const ColorPickerButton* button) {
+    // Only a list that clips has anything to scroll; a list of buttons that all fit keeps them in place.
+    if (button == nullptr || _list == nullptr || button->getParent() != _list->getInnerContainer() ||
+        !_list->isClippingEnabled() || _list->getInnerContainerSize().width <= _list->getContentSize().width)
+        return;
+    // Centred in the strip; the list clamps to its scroll range.
+    const engine::Rect box = button->getBoundingBox();
+    const engine::Vec2 inner = _list->getInnerContainerPosition();
+    _list->setInnerContainerPosition(
+        engine::Vec2(_list->getContentSize().width * 0.5f - box.getMidX(), inner.y));
 }
 
 engine::Color3B ColorPicker::getSelectedColor() const {

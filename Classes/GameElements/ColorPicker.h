@@ -34,12 +34,15 @@ public:
     void setupButtons();
     void updateButtonsSize();
 
-    // No delegate call and no sound; a tag without a button selects nothing.
+    // No delegate call and no sound; a tag without a button selects nothing. A chosen button that the
+    // strip clips away is scrolled into view.
     void setSelectedColorTag(int tag);
     int getSelectedColorTag() const { return _selectedColorTag; }
     // White when no button has the selected tag.
     engine::Color3B getSelectedColor() const;
     ColorPickerButton* findButtonWithTag(int tag) const;
+    // Scrolls a colour button that the strip clips into the middle of the strip.
+    void revealButton(const ColorPickerButton* button);
     // -1 for the cross (1) and for values without a button.
     int buttonIndexForValue(int value) const;
 

@@ -1,7 +1,9 @@
 // ColorPickerButton: its two sprites, the selected, pressed and normal looks, and the stretch to size.
 #include "GameElements/ColorPickerButton.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "kit/SpriteUtility.h"
+#include "model/ClueContrast.h"
 
 ColorPickerButton* ColorPickerButton::create() {
     auto* button = new ColorPickerButton();
@@ -15,8 +17,12 @@ bool ColorPickerButton::init(const std::string& normalImage, const std::string& 
     setCascadeColorEnabled(false);
     _background = engine::Sprite::create();
     _badge = engine::Sprite::create();
+    _symbol = ColourSymbols::createSprite();
+    if (_background == nullptr || _badge == nullptr || _symbol == nullptr)
+        return false;
     addChild(_background);
     addChild(_badge);
+    addChild(_symbol);
     return true;
 }
 
@@ -70,6 +76,13 @@ void ColorPickerButton::setColor(const engine::Color3B& color) {
     ColorStateButton<StateButton>::setColor(color);
     if (_background != nullptr)
         _background->setColor(color);
+    if (_symbol != nullptr && _symbolIndex >= 0)
+        _symbol->setColor(ClueContrast::digitColor(color));
+}
+
+void ColorPickerButton::setSymbol(int index) {
+    _symbolIndex = index;
+    relayout();
 }
 
 void ColorPickerButton::setContentSize(const engine::Size& size) {
@@ -85,6 +98,8 @@ void ColorPickerButton::setContentSize(const engine::Size& size) {
     if (badgeWidth > 0.0f)
         _badge->setScale(0.592f * size.width / badgeWidth);
     _badge->setPosition(centre);
+    _symbol->setPosition(size.width * kSymbolCentre, size.height * kSymbolCentre);
+    ColourSymbols::show(_symbol, _symbolIndex, getColor(), size.width * kSymbolShare);
 }
 
 void ColorPickerButton::showBackground(const std::string& name) {

@@ -11,9 +11,14 @@ class Sprite;
 
 // Its tag is its colour key. The background takes the button's colour; the badge over it is not tinted
 // (the button does not cascade its colour). A selected button keeps its selected look when a touch on
-// it ends. Pictures are image files; an empty name shows none.
+// it ends. Pictures are image files; an empty name shows none. With colour symbols on, its colour's
+// symbol stands in the leaf's upper right corner, clear of the chosen badge.
 class ColorPickerButton : public ColorStateButton<StateButton> {
 public:
+    // The symbol's side and centre as shares of the button's size.
+    static constexpr float kSymbolShare = 0.26f;
+    static constexpr float kSymbolCentre = 0.74f;
+
     static ColorPickerButton* create();
     bool init(const std::string& normalImage, const std::string& selectedImage,
               const std::string& disableImage, engine::TextureResType texType) override;
@@ -32,11 +37,16 @@ public:
     void setStatePressed() override;
     void setStateNormal() override;
 
+    // Shows colour symbol `index` (ColourSymbols), or none for a negative index.
+    void setSymbol(int index);
+    int getSymbol() const { return _symbolIndex; }
+
     void setColor(const engine::Color3B& color) override;
     void setContentSize(const engine::Size& size) override;
 
     engine::Sprite* getBackground() const { return _background; }
     engine::Sprite* getBadge() const { return _badge; }
+    engine::Sprite* getSymbolSprite() const { return _symbol; }
     // The picture each sprite shows now ("" for none).
     const std::string& getShownBackground() const { return _shownBackground; }
     const std::string& getShownBadge() const { return _shownBadge; }
@@ -51,6 +61,8 @@ private:
 
     engine::Sprite* _background = nullptr;
     engine::Sprite* _badge = nullptr;
+    engine::Sprite* _symbol = nullptr;
+    int _symbolIndex = -1;
     std::string _normalBadge;
     std::string _selectedBadge;
     std::string _normalBackground;

@@ -5,6 +5,10 @@
 #include "kit/SpriteUtility.h"
 #include "model/Utility.h"
 
+#include "engine/base/Log.h"
+#include "engine/io/ImageHeader.h"
+#include "engine/scene/TextureCache.h"
+
 #include <algorithm>
 
 GridRenderer* GridRenderer::create() {
@@ -43,13 +47,32 @@ bool GridRenderer::render(const engine::Size& size, const std::string& fileName)
 }
 
 bool GridRenderer::renderLevelIfNeeded(const LevelParameters& puzzle) {
-    std::string name = puzzle.imageFileName();
-    if (Utility::pngExists(name))
+    if (Utility::pngExists(puzzle.imageFileName()))
         return true;
+    return renderLevelAgain(puzzle);
+}
+
+bool GridRenderer::renderLevelAgain(const LevelParameters& puzzle) {
+    const std::string name = puzzle.imageFileName();
+    engine::TextureCache::getInstance()->removeTextureForKey(Utility::pngPath(name));
     GridRenderer* renderer = GridRenderer::create();
     if (renderer == nullptr)
         return false;
     renderer->setColorMap(puzzle.colorMap);
     renderer->setMatrix(puzzle.data);
     return renderer->render(engine::Size(kThumbnailWidth, kThumbnailHeight), name);
+}
+
+bool GridRenderer::thumbnailDecodable(const LevelParameters& puzzle) {
+    const std::string path = Utility::pngPath(puzzle.imageFileName());
+    int wide = 0;
+    int high = 0;
+    std::string reason;
+    // A thumbnail is a few kilobytes: a file far larger is not a thumbnail.
+    if (engine::readCompletePngSize(path, std::size_t{4} * 1024 * 1024, wide, high, reason) &&
+        engine::decodedSizeAllowed(wide, high, kMaxThumbnailPixels, kMaxThumbnailPixels, reason))
+        return true;
+    engine::log("\nthe thumbnail %s of puzzle %d is not shown: it %s", path.c_str(), puzzle.puzzleIdentifier,
+                reason.c_str());
+    return false;
 }

@@ -29,6 +29,14 @@ public:
     // Renders the puzzle's solution into 181 × 241 under its thumbnail name unless that file exists.
     // True when a picture is there or on its way.
     static bool renderLevelIfNeeded(const LevelParameters& puzzle);
+    // Renders the puzzle's thumbnail again over whatever its file holds (a damaged or oversized picture)
+    // and makes the texture cache read it anew. True when the picture is on its way.
+    static bool renderLevelAgain(const LevelParameters& puzzle);
+    // Thumbnails never declare more pixels than this on either side; larger files are not decoded.
+    static constexpr int kMaxThumbnailPixels = 1024;
+    // Whether the thumbnail file of the puzzle is a whole PNG small enough to decode; false (with a log
+    // line) for a missing file, another format, a larger picture or a file cut short.
+    static bool thumbnailDecodable(const LevelParameters& puzzle);
 
 protected:
     GridRenderer() = default;

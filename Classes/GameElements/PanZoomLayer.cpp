@@ -11,6 +11,7 @@
 #include <cmath>
 
 using engine::Rect;
+using engine::Size;
 using engine::Touch;
 using engine::Vec2;
 
@@ -125,11 +126,27 @@ void PanZoomLayer::setPosition(const Vec2& position) {
     const float width = getContentSize().width * getScale();
     const float height = getContentSize().height * getScale();
     Vec2 next = position;
-    if (position.x > bounds.origin.x || position.x + width <= bounds.size.width)
+    if (position.x > bounds.origin.x || position.x + width <= bounds.getMaxX())
         next.x = now.x + (position.x - now.x) * 0.5f;
-    if (position.y > bounds.origin.y || position.y + height <= bounds.size.height)
+    if (position.y > bounds.origin.y || position.y + height <= bounds.getMaxY())
         next.y = now.y + (position.y - now.y) * 0.5f;
     LayerColor::setPosition(next);
+}
+
+void PanZoomLayer::setCoveredEdges(float left, float top) {
+    _coveredLeft = std::clamp(left, 0.0f, _panBounds.size.width);
+    _coveredTop = std::clamp(top, 0.0f, _panBounds.size.height);
+}
+
+Rect PanZoomLayer::getShownRect() const {
+    return Rect(_panBounds.origin.x + _coveredLeft, _panBounds.origin.y, _panBounds.size.width - _coveredLeft,
+                _panBounds.size.height - _coveredTop);
+}
+
+bool PanZoomLayer::showsPoint(const Vec2& point) const {
+    if (_panBounds.size.width <= 0.0f || _panBounds.size.height <= 0.0f)
+        return true;
+    return getShownRect().containsPoint(point);
 }
 
 Rect PanZoomLayer::getTransformedBoundsRect() const {
@@ -141,12 +158,13 @@ Rect PanZoomLayer::transformedBoundsRect(float s) const {
     const float bw = _panBounds.size.width, bh = _panBounds.size.height;
     const float cw = getContentSize().width, ch = getContentSize().height;
     Rect r;
-    const float centredX = bx + (bx + bw - cw * s) * 0.5f;
+    // Centred within the bounds wherever they stand (the bar below the board lifts them off the origin).
+    const float centredX = bx + (bw - cw * s) * 0.5f;
     r.origin.x = centredX > bx ? centredX : bx;
     r.size.width = std::min(bw, cw * s);
     r.size.height = std::min(bh, ch * s);
     if (bh > ch * _minScale) {
-        const float centredY = by + (by + bh - ch * s) * 0.5f;
+        const float centredY = by + (bh - ch * s) * 0.5f;
         r.origin.y = centredY > by ? centredY : by;
         const float excess = r.origin.y + r.size.height - (by + bh);
         if (excess > 0.0f)
@@ -162,7 +180,9 @@ void PanZoomLayer::correctFinalPosition(float k) {
 }
 
 void PanZoomLayer::correctFinalPosition(float k, float scale) {
-    // Without bounds there is nothing to glide back into.
+    // A glide asked for earlier, for other bounds or another scale, is over; without bounds there is
+    // nothing to glide back into.
+    _isCorrecting = false;
     if (_isHeld || _panBounds.equals(Rect::ZERO))
         return;
     // The bounds the board must cover at the scale it is going to have.
@@ -255,8 +275,10 @@ void PanZoomLayer::visit(engine::Renderer& renderer, const engine::AffineTransfo
         LayerColor::visit(renderer, parentTransform, parentFlags);
         return;
     }
-    const Rect clip(_panBounds.origin.x, _panBounds.origin.y, _panBounds.size.width,
-                    _panBounds.size.height + 2.0f);
+    // Two points of slack at the top, where nothing covers it.
+    const Rect shown = getShownRect();
+    const Rect clip(shown.origin,
+                    Size(shown.size.width, shown.size.height + (_coveredTop > 0.0f ? 0.0f : 2.0f)));
     renderer.pushScissor(parentTransform.applyToRect(clip));
     LayerColor::visit(renderer, parentTransform, parentFlags);
     renderer.popScissor();

@@ -31,6 +31,14 @@ public:
     float GetMinScale() const { return _minScale; }
     void SetPanBoundsRect(const engine::Rect& rect) { _panBounds = rect; }
     const engine::Rect& GetPanBoundsRect() const { return _panBounds; }
+    // Strips along the left and top edges of the pan bounds that pinned clues take: the board is drawn
+    // and takes touches only in the rest of the bounds.
+    void setCoveredEdges(float left, float top);
+    // The pan bounds less the covered edges.
+    engine::Rect getShownRect() const;
+    // Whether the board shows at a point of the parent's space: inside the shown rectangle, or anywhere
+    // when there are no pan bounds.
+    bool showsPoint(const engine::Vec2& point) const;
     void Holding() { _isHeld = true; }
     void UnHolding() { _isHeld = false; }
     bool IsHeld() const { return _isHeld; }
@@ -81,6 +89,8 @@ private:
     float _maxScale = 2.5f;
     float _minScale = 1.0f;
     engine::Rect _panBounds;
+    float _coveredLeft = 0.0f;
+    float _coveredTop = 0.0f;
     bool _isHeld = false;
 
     // 0 while no pinch is under way.

@@ -1,4 +1,5 @@
-// CreateLevel: the creator's board, a level whose painted picture is never taken as solved.
+// CreateLevel: the creator's board, a level whose painted picture is never taken as solved and whose
+// clue bars show the clues of the picture being painted.
 #pragma once
 
 #include "gameplay/Level.h"
@@ -6,7 +7,13 @@
 class CreateLevel : public Level {
 public:
     static CreateLevel* createWith(ColorTheme* theme);
-    bool checkSolution() override { return false; }
+    // Called after every stroke: the clue bars take the clues of the cells painted so far.
+    bool checkSolution() override;
+    void onUndoButton() override;
+
+    // Gives every clue bar whose line changed the runs of the painted picture (crosses left out); the
+    // grid and its tiles stay as they are.
+    void showCluesOfPicture();
 
 protected:
     CreateLevel() = default;

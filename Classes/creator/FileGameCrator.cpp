@@ -139,20 +139,27 @@ void FileGameCrator::onGenerate() {
         showMessage("No puzzle to sort: the screening packs stay as they are");
         return;
     }
-    const auto packs = CreatorRecords::screeningPacks(_puzzles, _shownIndex);
-    auto results = std::make_shared<std::vector<bool>>();
+    // The run is added to what the screening packs hold already: a puzzle saved there stays, and a
+    // file screened again adds nothing twice.
+    const auto run = CreatorRecords::screeningPacks(_puzzles, _shownIndex);
     RefPtr<FileGameCrator> self(this);
-    const size_t accepted = packs.first.puzzles.size();
-    const size_t remaining = packs.second.puzzles.size();
-    auto finished = [self, results, accepted, remaining](bool success) {
-        results->push_back(success);
-        if (results->size() < 2)
+    _dataSource->getAllPacks([self, run](const std::vector<PuzzlePack>& installed) {
+        if (self->_dataSource == nullptr)
             return;
-        const bool ok = (*results)[0] && (*results)[1];
-        self->showMessage(ok ? "Saved " + std::to_string(accepted) + " accepted and " +
-                                   std::to_string(remaining) + " remaining puzzles"
-                             : std::string("Saving the packs failed"));
-    };
-    _dataSource->createPack(packs.first, finished);
-    _dataSource->createPack(packs.second, finished);
+        const auto packs = CreatorRecords::mergedScreeningPacks(installed, run);
+        auto results = std::make_shared<std::vector<bool>>();
+        const size_t accepted = packs.first.puzzles.size();
+        const size_t remaining = packs.second.puzzles.size();
+        auto finished = [self, results, accepted, remaining](bool success) {
+            results->push_back(success);
+            if (results->size() < 2)
+                return;
+            const bool ok = (*results)[0] && (*results)[1];
+            self->showMessage(ok ? "Saved " + std::to_string(accepted) + " accepted and " +
+                                       std::to_string(remaining) + " remaining puzzles"
+                                 : std::string("Saving the packs failed"));
+        };
+        self->_dataSource->createPack(packs.first, finished);
+        self->_dataSource->createPack(packs.second, finished);
+    });
 }

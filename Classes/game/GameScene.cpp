@@ -1,8 +1,14 @@
 // GameScene: layout, timer, saving, pause, victory, next puzzle, restart and keys.
 #include "game/GameScene.h"
 
+#include "GameElements/BoardFit.h"
 #include "GameElements/ColorPicker.h"
+#include "GameElements/GameBottomBar.h"
 #include "GameElements/GridRenderer.h"
+#include "GameElements/PinnedClueLayer.h"
+#include "GameElements/RowInfo/GridRowInfo.h"
+#include "GameElements/RowInfo/InfoTile.h"
+#include "GameElements/SelectionCounter.h"
 #include "gameplay/Level.h"
 #include "kit/DynamicBackground.h"
 #include "kit/ScreenArea.h"
@@ -72,10 +78,16 @@ GameScene* GameScene::createWith(LevelDataSource* dataSource, const LevelParamet
 }
 
 void GameScene::openPuzzle() {
-    _level->loadLevel(_puzzle);
+    loadIntoLevel(_puzzle);
     // The time saved with the puzzle goes with the first save, so that opening it never stores 0 s.
     setSeconds(wholeSeconds(_puzzle.progressTime));
     storeCurrentLevel();
+}
+
+void GameScene::loadIntoLevel(const LevelParameters& puzzle) {
+    _level->loadLevel(puzzle);
+    // The arrangement and the zoom depend on the board's size.
+    layoutScene();
 }
 
 GameScene::~GameScene() {
@@ -105,6 +117,10 @@ bool GameScene::initWith(LevelDataSource* source, const LevelParameters& p, Colo
         return false;
     _level->delegate = this;
     addChild(_level);
+    _pinnedClues = PinnedClueLayer::createWith(_theme, _level->getPanZoomLayer());
+    if (_pinnedClues == nullptr)
+        return false;
+    _level->addChild(_pinnedClues);
 
     _titleBar = GameTitleBar::createWith(_theme);
     if (_titleBar == nullptr)
@@ -147,19 +163,57 @@ void GameScene::setContentSize(const Size& size) {
     engine::Scene::setContentSize(size);
     if (_background == nullptr)
         return;
-    const float W = size.width;
-    const float H = size.height;
-    const float b = std::trunc(AddManager::bannerSize().height);
-    _background->setContentSize(size);
-    _titleBar->setContentSize(Size(0.9f * W, 0.185f * W));
-    _titleBar->setPosition(Vec2(W / 2.0f, H - b));
-    _level->setContentSize(Size(W, H - b - _titleBar->getContentSize().height));
-    _level->setPosition(Vec2::ZERO);
-    _victoryBar->setContentSize(Size(0.5f * W, 0.185f * W));
-    _victoryBar->setPosition(Vec2(W / 2.0f, b));
-    // The scene stands at the design's origin, so the visible area is the same in its space.
+    layoutScene();
+}
+
+void GameScene::layoutScene() {
+    // The scene stands at the design's origin, so the visible area is the same in its space; a scene as
+    // large as the window lays itself out over the whole visible area, the sides of a wide one included.
+    const Director* director = Director::getInstance();
+    const engine::Rect visible = _contentSize == director->getWinSize()
+                                     ? director->getVisibleRect()
+                                     : engine::Rect(Vec2::ZERO, _contentSize);
+    const float banner = std::trunc(AddManager::bannerSize().height);
+    const Size board = _level->getGrid()->getContentSize();
+    const GameLayout layout = GameLayout::compute(visible, banner, board);
+    // The background covers the whole visible area by itself.
+    _background->setContentSize(_contentSize);
+    _titleBar->setContentSize(layout.titleBar.size);
+    _titleBar->setPosition(Vec2(layout.titleBar.getMidX(), layout.titleBar.getMaxY()));
+    _level->setPosition(layout.level.origin);
+    _level->setContentSize(layout.level.size);
+    GameBottomBar* bottomBar = _level->getBottomBar();
+    bottomBar->setPosition(layout.bottomBar.origin);
+    bottomBar->setContentSize(layout.bottomBar.size);
+    _level->getSelectionCounter()->setContentSize(Size(layout.counterSide, layout.counterSide));
+    // In landscape a small board grows to fill its area, up to kLargestLandscapeScale.
+    float smallestStart = legibleScale(layout);
+    if (layout.arrangement != GameLayout::Arrangement::Portrait)
+        smallestStart = std::max(smallestStart,
+                                 std::min(kLargestLandscapeScale, BoardFit::fillingScale(layout.boardArea, board)));
+    _level->setBoardArea(layout.boardArea, smallestStart);
+    _victoryBar->setContentSize(layout.victoryBar.size);
+    _victoryBar->setPosition(Vec2(layout.victoryBar.getMidX(), layout.victoryBar.getMidY()));
     if (_pauseMenu)
         ScreenArea::cover(_pauseMenu.get());
+}
+
+float GameScene::legibleScale(const GameLayout& layout) const {
+    // Only a landscape screen of desktop size trades the whole board for numbers that can be read; a
+    // smaller one shows the whole board.
+    const Director* director = Director::getInstance();
+    if (layout.arrangement == GameLayout::Arrangement::Portrait ||
+        director->getFrameSize().height < kLegibleFrameHeight)
+        return 0.0f;
+    const auto& rows = _level->getGrid()->getRowBars();
+    if (rows.empty() || rows.front()->getClueTiles().empty())
+        return 0.0f;
+    const engine::Label* label = rows.front()->getClueTiles().front()->getLabel();
+    const float pointsHigh = label ? label->getContentSize().height * label->getScale() : 0.0f;
+    const float pixelsPerPoint = director->getFrameSize().height / director->getVisibleSize().height;
+    if (pointsHigh <= 0.0f || pixelsPerPoint <= 0.0f)
+        return 0.0f;
+    return kLegibleDigitPixels / (pointsHigh * pixelsPerPoint);
 }
 
 void GameScene::onEnter() {
@@ -279,7 +333,7 @@ void GameScene::chooseNextLevel(const std::vector<LevelParameters>& puzzles) {
     }
 
     const LevelParameters chosen = *next;
-    _level->loadLevel(chosen);
+    loadIntoLevel(chosen);
     _puzzle = chosen;
     showPlayingControls();
     resetTimer();
@@ -315,7 +369,7 @@ void GameScene::restartPuzzle() {
     _puzzle.progressTime = 0.0;
     if (_dataSource)
         _dataSource->saveLevel(_puzzle, nullptr);
-    _level->loadLevel(_puzzle);
+    loadIntoLevel(_puzzle);
     showPlayingControls();
     resetTimer();
     if (_isPaused)
@@ -422,8 +476,10 @@ void GameScene::finishedLevel(Level*) {
         engine::log("\nGameScene: the thumbnail of puzzle %d could not be written", _puzzle.puzzleIdentifier);
     _puzzle.progressData = emptyLike(_puzzle.data);
     _puzzle.progressTime = 0.0;
-    _puzzle.completed = true;
-    _puzzle.completedInSeconds = static_cast<double>(_seconds);
+    const double bestBefore = _puzzle.bestTime();
+    _puzzle.recordSolve(static_cast<double>(_seconds));
+    _victoryBar->setTimes(static_cast<long>(_seconds), static_cast<long>(_puzzle.bestSeconds),
+                          bestBefore < 0.0 || _puzzle.bestSeconds < bestBefore);
     _dataSource->saveLevel(_puzzle, nullptr);
     _dataSource->clearOngoingLevel(nullptr);
     EventLoggingManager::logLevelFinished(_puzzle.puzzleIdentifier, static_cast<int>(_seconds));

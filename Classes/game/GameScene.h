@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GameElements/GameTitleBar.h"
+#include "game/GameLayout.h"
 #include "game/PauseMenu.h"
 #include "game/VictoryButtonBar.h"
 #include "gameplay/LevelDelegate.h"
@@ -19,6 +20,7 @@ class ColorTheme;
 class DynamicBackground;
 class Level;
 class LevelDataSource;
+class PinnedClueLayer;
 
 namespace engine {
 class EventKeyboard;
@@ -45,6 +47,12 @@ public:
     static constexpr int kRestartDialogTag = 1;
     static constexpr double kFrameInterval = 1.0 / 30.0;
     static constexpr double kDefaultFrameInterval = 1.0 / 60.0;
+    // On a landscape screen at least this many pixels high, the start zoom keeps clue numbers at least
+    // kLegibleDigitPixels high (the board then pans).
+    static constexpr float kLegibleFrameHeight = 720.0f;
+    static constexpr float kLegibleDigitPixels = 11.0f;
+    // A board that fits a landscape area at its pictures' size is shown larger, up to this scale.
+    static constexpr float kLargestLandscapeScale = 1.5f;
 
     // `dataSource` may be null (nothing is then saved or read); the theme must outlive the scene.
     static GameScene* createWith(LevelDataSource* dataSource, const LevelParameters& puzzle,
@@ -88,6 +96,8 @@ public:
     void onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event);
 
     void setContentSize(const engine::Size& size) override;
+    // Places the bars, the level and its board for the visible area and the board's size.
+    void layoutScene();
     void onEnter() override;
     void onExit() override;
 
@@ -99,6 +109,7 @@ public:
     GameTitleBar* getTitleBar() const { return _titleBar; }
     PauseMenu* getPauseMenu() const { return _pauseMenu.get(); }
     VictoryButtonBar* getVictoryBar() const { return _victoryBar; }
+    PinnedClueLayer* getPinnedClues() const { return _pinnedClues; }
     long getSeconds() const { return _seconds; }
     bool getIsPaused() const { return _isPaused; }
     bool getIsFinished() const { return _isFinished; }
@@ -111,6 +122,10 @@ protected:
     // Shows the playing controls again: the title bar's separator and pause button, the colour picker;
     // hides the victory bar.
     void showPlayingControls();
+    // Loads `puzzle` into the level and lays the scene out for its board.
+    void loadIntoLevel(const LevelParameters& puzzle);
+    // The smallest start scale at which the board's clue numbers can be read (0 for no floor).
+    float legibleScale(const GameLayout& layout) const;
 
     LevelDataSource* _dataSource = nullptr;
     LevelParameters _puzzle;
@@ -121,6 +136,8 @@ protected:
     GameTitleBar* _titleBar = nullptr;
     engine::RefPtr<PauseMenu> _pauseMenu;
     VictoryButtonBar* _victoryBar = nullptr;
+    // Over the board, in the level: the clues of the lines in view while the board's own leave it.
+    PinnedClueLayer* _pinnedClues = nullptr;
     long _seconds = 0;
     bool _isPaused = false;
     bool _isFinished = false;

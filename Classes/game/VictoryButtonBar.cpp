@@ -1,9 +1,15 @@
-// VictoryButtonBar: the three option buttons, their thirds of the bar, the delegate calls and the
-// mistakes line.
+// VictoryButtonBar: the three option buttons, their thirds of the bar, the delegate calls, the times and
+// the mistakes line.
 #include "game/VictoryButtonBar.h"
 
 #include "kit/SharpText.h"
+#include "model/Utility.h"
 #include "themes/ColorTheme.h"
+
+namespace {
+const float kTimesFontSize = 28.0f;
+const float kTimesPadding = 12.0f;
+} // namespace
 
 VictoryButtonBar* VictoryButtonBar::create() {
     auto* bar = new VictoryButtonBar();
@@ -24,7 +30,28 @@ bool VictoryButtonBar::init() {
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onRestart(sender, type); });
     _backButton->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBack(sender, type); });
+    _timesBack = engine::LayerColor::create(engine::Color4B(34, 38, 46, 215));
+    _timesLabel = engine::Label::createWithTTF("", engine::Label::getDefaultFontName(), kTimesFontSize);
+    if (_timesBack == nullptr || _timesLabel == nullptr)
+        return false;
+    _timesLabel->setTextColor(engine::Color4B(255, 255, 255, 255));
+    _timesBack->setVisible(false);
+    addChild(_timesBack);
+    _timesBack->addChild(_timesLabel);
     return true;
+}
+
+std::string VictoryButtonBar::timesText(long seconds, long bestSeconds, bool newBest) {
+    const std::string time = "Time " + Utility::formattedTime(seconds);
+    if (newBest || bestSeconds < 0)
+        return time + " \u00b7 New best!";
+    return time + " \u00b7 Best " + Utility::formattedTime(bestSeconds);
+}
+
+void VictoryButtonBar::setTimes(long seconds, long bestSeconds, bool newBest) {
+    _timesLabel->setString(timesText(seconds, bestSeconds, newBest));
+    _timesBack->setVisible(true);
+    setContentSize(getContentSize());
 }
 
 OptionButton* VictoryButtonBar::createOptionButton(const std::string& icon) {
@@ -78,6 +105,15 @@ void VictoryButtonBar::setContentSize(const engine::Size& size) {
     _backButton->setPosition(0.5f * third, size.height * 0.5f);
     _restartButton->setPosition(1.5f * third, size.height * 0.5f);
     _nextButton->setPosition(2.5f * third, size.height * 0.5f);
+    // Above the buttons, as wide as the text.
+    const engine::Size text = _timesLabel->getContentSize();
+    const engine::Size back(text.width + 2.0f * kTimesPadding, text.height + kTimesPadding);
+    _timesBack->setContentSize(back);
+    _timesBack->setPosition(0.5f * (size.width - back.width), size.height + kTimesPadding);
+    _timesLabel->setPosition(0.5f * back.width, 0.5f * back.height);
+    // The mistakes stand above the times while the times are shown.
     if (_mistakesText != nullptr)
-        _mistakesText->setPosition(size.width * 0.5f, size.height);
+        _mistakesText->setPosition(
+            size.width * 0.5f,
+            _timesBack->isVisible() ? _timesBack->getPositionY() + back.height + kTimesPadding : size.height);
 }

@@ -1,9 +1,11 @@
-// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the mistakes
-// counted when mistakes are checked.
+// VictoryButtonBar: the row of back, restart and next buttons shown after a victory, with the solve and
+// best times and the mistakes counted when mistakes are checked.
 #pragma once
 
 #include "kit/Buttons.h"
 
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -44,6 +46,11 @@ public:
     OptionButton* getRestartButton() const { return _restartButton; }
     OptionButton* getBackButton() const { return _backButton; }
 
+    // The line above the buttons: "Time 01:05 · Best 00:58", or "Time 00:58 · New best!" when this
+    // solve is the fastest.
+    static std::string timesText(long seconds, long bestSeconds, bool newBest);
+    void setTimes(long seconds, long bestSeconds, bool newBest);
+    engine::Label* getTimesLabel() const { return _timesLabel; }
     // Shows "Mistakes: N" centred above the buttons in the theme's font and title colour; a count below
     // 0 (mistakes not checked) hides it.
     void showMistakes(int count, ColorTheme* theme);
@@ -58,5 +65,8 @@ private:
     OptionButton* _nextButton = nullptr;
     OptionButton* _restartButton = nullptr;
     OptionButton* _backButton = nullptr;
+    // White on a dark pill, legible on every theme by day and at night.
+    engine::LayerColor* _timesBack = nullptr;
+    engine::Label* _timesLabel = nullptr;
     SharpText* _mistakesText = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "gameplay/Level.h"
 
 #include "GameElements/BoardCursor.h"
+#include "GameElements/BoardFit.h"
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
 #include "GameElements/GameGrid/GameTile.h"
@@ -177,42 +178,50 @@ void Level::setupZoomScale() {
     if (!_grid || !_panZoomLayer || !_bottomBar)
         return;
     const Size board = _grid->getContentSize();
-    const float width = _contentSize.width;
-    const float height = _contentSize.height;
-    const float bar = _bottomBar->getContentSize().height;
     _panZoomLayer->setContentSize(board);
+    const BoardFit fit = BoardFit::forBoard(_boardArea, board, _smallestStart);
+    _panZoomLayer->SetMaxScale(fit.maxScale);
+    _panZoomLayer->SetMinScale(fit.minScale);
+    _panZoomLayer->setScale(fit.startScale);
 
-    float smallest = 1.0f;
-    if (board.width > 0.0f && board.height > 0.0f)
-        smallest = std::min({width / board.width, (height - bar) / board.height, 1.0f});
-    // A level without room for the board still shows it, at a tiny scale.
-    smallest = std::max(smallest, 0.01f);
-    _panZoomLayer->SetMaxScale(1.0f);
-    _panZoomLayer->SetMinScale(smallest);
-    _panZoomLayer->setScale(smallest);
-
-    if (smallest < 1.0f) {
+    if (!fit.wholeAtFullSize()) {
         _panZoomLayer->UnHolding();
-        _panZoomLayer->SetPanBoundsRect(Rect(0.0f, bar, width, height - bar));
+        _panZoomLayer->SetPanBoundsRect(_boardArea);
     } else {
         _panZoomLayer->Holding();
         _panZoomLayer->SetPanBoundsRect(Rect::ZERO);
     }
 }
 
+void Level::setBoardArea(const Rect& area, float smallestStart) {
+    _boardArea = area;
+    _smallestStart = smallestStart;
+    setupZoomScale();
+    centrePanZoomLayer();
+    _panZoomLayer->correctFinalPosition(0.0f);
+}
+
 void Level::centrePanZoomLayer() {
     const Size layer = _panZoomLayer->getContentSize();
     const float s = _panZoomLayer->getScale();
-    _panZoomLayer->setPosition(Vec2(_contentSize.width * 0.5f - layer.width * 0.5f * s,
-                                    _contentSize.height * 0.5f - layer.height * 0.5f * s));
+    // A board shown whole stands in the middle of its area; one zoomed in to read its clues starts at
+    // its top left, where the clues are.
+    Vec2 position(_boardArea.getMidX() - layer.width * 0.5f * s,
+                  _boardArea.getMidY() - layer.height * 0.5f * s);
+    if (s > _panZoomLayer->GetMinScale())
+        position = Vec2(std::min(position.x, _boardArea.getMinX()),
+                        std::max(position.y, _boardArea.getMaxY() - layer.height * s));
+    _panZoomLayer->LayerColor::setPosition(position);
 }
 
 void Level::setContentSize(const Size& size) {
     LayerColor::setContentSize(size);
-    // The bar comes first: the zoom set-up keeps the board above it.
+    // The bar comes first: the board's area lies above it.
     if (_bottomBar) {
         _bottomBar->setPosition(Vec2(0.05f * size.width, 0.0f));
         _bottomBar->setContentSize(Size(0.9f * size.width, 0.22f * size.width));
+        const float bar = _bottomBar->getContentSize().height;
+        _boardArea = Rect(0.0f, bar, size.width, std::max(0.0f, size.height - bar));
     }
     setupZoomScale();
     if (_selectionCounter)
@@ -310,10 +319,9 @@ void Level::colorPickerSelectedColor(ColorPicker*, const Color3B&, int value) {
 // Touches.
 
 GameTile* Level::tileUnder(const Vec2& worldPoint) const {
-    // Tiles panned out of the board's bounds (under the bottom bar) are clipped away and take no touch.
-    const Rect& bounds = _panZoomLayer->GetPanBoundsRect();
-    if (bounds.size.width > 0.0f && bounds.size.height > 0.0f &&
-        !bounds.containsPoint(convertToNodeSpace(worldPoint)))
+    // Tiles panned out of the board's bounds (under the bottom bar) are clipped away, and tiles under
+    // pinned clues are covered: neither takes a touch.
+    if (!_panZoomLayer->showsPoint(convertToNodeSpace(worldPoint)))
         return nullptr;
     return _grid->tileForLocation(worldPoint);
 }
@@ -525,10 +533,12 @@ void Level::moveCursorTo(GridIndex index) {
 }
 
 void Level::revealCursor() {
-    // A zoomed board moves just enough for the cursor's cell to show whole inside the pan bounds.
-    const Rect& bounds = _panZoomLayer->GetPanBoundsRect();
-    if (bounds.size.width <= 0.0f || bounds.size.height <= 0.0f)
+    // A zoomed board moves just enough for the cursor's cell to show whole inside the pan bounds, clear
+    // of pinned clues.
+    if (_panZoomLayer->GetPanBoundsRect().size.width <= 0.0f ||
+        _panZoomLayer->GetPanBoundsRect().size.height <= 0.0f)
         return;
+    const Rect bounds = _panZoomLayer->getShownRect();
     const auto side = static_cast<float>(_grid->getTileSize());
     const Vec2 corner = _grid->tilePosition(_cursorIndex.row, _cursorIndex.column);
     const Vec2 a = convertToNodeSpace(_grid->convertToWorldSpace(corner));

@@ -109,6 +109,10 @@ public:
     void paintSelectedTiles();
     void touchCleanup();
     void setupZoomScale();
+    // The part of the level the board shows in (its pan bounds), and the smallest start scale (0 for
+    // none: see BoardFit). Sets the zoom up again and places the board.
+    void setBoardArea(const engine::Rect& area, float smallestStart);
+    const engine::Rect& getBoardArea() const { return _boardArea; }
 
     // A stroke as a finger or the keyboard makes it: it starts on a cell, follows the cells it is moved
     // to along the locked line, and when it finishes paints what it selected (or, when the gesture was
@@ -183,6 +187,8 @@ protected:
     engine::EventListenerKeyboard* _keyListener = nullptr;
     engine::EventListenerMouse* _mouseListener = nullptr;
     GridIndex _hoverIndex = GridIndex::NOTFOUND;
+    engine::Rect _boardArea;
+    float _smallestStart = 0.0f;
 
     // Shows the one-time zoom or colour card a second after a puzzle is loaded, when it is due.
     virtual void scheduleFirstUseCards();

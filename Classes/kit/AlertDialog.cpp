@@ -9,6 +9,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 
@@ -130,9 +132,43 @@ void AlertDialog::onVisibleAreaChanged() {
     layoutElements();
 }
 
+AlertDialog::~AlertDialog() {
+    if (_keyListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
+}
+
 void AlertDialog::onEnter() {
     BlockerLayer::onEnter();
     layoutElements();
+    if (!_keyListener) {
+        _keyListener = engine::EventListenerKeyboard::create();
+        _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
+            if (onFocusKey(code, event->isShiftDown()))
+                event->stopPropagation();
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            _keyListener.get(), this);
+    }
+    refreshFocus();
+    if (KeyboardFocus::isKeyboardActive())
+        _focus.show();
+}
+
+void AlertDialog::refreshFocus() {
+    _focus.attach(this, _theme);
+    std::vector<FocusItem> items;
+    for (DialogButton* button : _buttons) {
+        const int index = button->getTag();
+        items.emplace_back(button, [this, index] { dismissWithClickedButtonIndex(index); });
+    }
+    _focus.setItems(std::move(items));
+}
+
+bool AlertDialog::onFocusKey(engine::KeyCode code, bool shift) {
+    // Pressing a button lets the dialog go; it stays alive until the key is handled.
+    engine::RefPtr<AlertDialog> keep(this);
+    refreshFocus();
+    return _focus.handleKey(code, shift);
 }
 
 void AlertDialog::layoutElements() {

@@ -4,6 +4,7 @@
 
 #include "kit/BlockerLayer.h"
 #include "kit/Buttons.h"
+#include "kit/KeyboardFocus.h"
 
 #include "engine/ui/Widget.h"
 
@@ -15,8 +16,9 @@ class ColorTheme;
 class SharpText;
 
 namespace engine {
+class EventListenerKeyboard;
 class Scale9Sprite;
-}
+} // namespace engine
 
 // Told about a dialog's life; every operation does nothing by default. The dialog itself calls only the
 // two dismissal operations; owners that show several dialogs tell them apart by the dialog's tag.
@@ -33,7 +35,8 @@ public:
 // The panel (a nine-sliced "level_cell_background.png") is centred on the dialog, 90 % of its width; its
 // height follows the title, the message and the buttons, laid out each time the dialog enters the stage.
 // Buttons are tagged with their index. A lifted finger on a button dismisses the dialog with that index;
-// touches anywhere else reach nothing beneath the dialog.
+// touches anywhere else reach nothing beneath the dialog. The keyboard moves over the buttons (from the
+// first) and Enter or Space presses one; those keys reach nothing beneath it either.
 class AlertDialog : public BlockerLayer {
 public:
     static constexpr float kTitleFontSize = 36.0f;
@@ -42,6 +45,7 @@ public:
 
     static AlertDialog* create(const std::string& title, const std::string& message, ColorTheme* theme,
                                const std::vector<std::string>& buttonTitles);
+    ~AlertDialog() override;
     // The layer's own init stays reachable beside this one.
     using BlockerLayer::init;
     virtual bool init(const std::string& title, const std::string& message, ColorTheme* theme,
@@ -76,6 +80,10 @@ public:
     void onEnter() override;
     void onVisibleAreaChanged() override;
 
+    // Tab, the arrows, Enter and Space; true when the dialog took the key.
+    bool onFocusKey(engine::KeyCode code, bool shift);
+    KeyboardFocus& getKeyboardFocus() { return _focus; }
+
 protected:
     AlertDialog() = default;
 
@@ -90,4 +98,8 @@ private:
     SharpText* _titleLabel = nullptr;
     SharpText* _messageLabel = nullptr;
     std::vector<DialogButton*> _buttons;
+    KeyboardFocus _focus;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+
+    void refreshFocus();
 };

@@ -1,4 +1,5 @@
-// The first-use picture card: fade in, swallow touches, fade out and remove itself after a tap.
+// The first-use picture card: fade in, swallow touches and key presses, fade out and remove itself after
+// a tap or Space, Enter or Escape.
 #include "kit/InterstitialTutorialLayer.h"
 
 #include "kit/ScreenArea.h"
@@ -8,6 +9,8 @@
 #include "engine/action/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Sprite.h"
 
@@ -43,9 +46,27 @@ bool InterstitialTutorialLayer::initWithPicture(const std::string& pictureFile) 
     listener->onTouchEnded = [this](Touch*, Event*) { hide(); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
+    // In front of the scene's own keys: the card takes every key press while it is up, so Escape closes
+    // the card and not the game. Releases go on, so a key held when the card came is let go below it.
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this](KeyCode code, EventKeyboard* event) {
+        if (!_dismissable)
+            return;
+        if (closesCard(code))
+            hide();
+        if (event != nullptr)
+            event->stopPropagation();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
     setOpacity(0);
     show();
     return true;
+}
+
+bool InterstitialTutorialLayer::closesCard(KeyCode code) {
+    return code == KeyCode::SPACE || code == KeyCode::ENTER || code == KeyCode::ESCAPE ||
+           code == KeyCode::BACK;
 }
 
 void InterstitialTutorialLayer::show() {

@@ -1,6 +1,7 @@
 // InterstitialTutorialLayer: a full-screen picture card that covers the screen until it is tapped.
 #pragma once
 
+#include "engine/event/EventKeyboard.h"
 #include "engine/scene/LayerColor.h"
 
 #include <string>
@@ -12,14 +13,17 @@ class Sprite;
 } // namespace engine
 
 // A grey card holding one picture that fills the card's width, centred. It fades in when made; a tap
-// anywhere fades card and picture out and removes the card. While it takes touches it swallows them,
-// so nothing below it sees them.
+// anywhere, Space, Enter or Escape fades card and picture out and removes the card. While it takes
+// touches it swallows them and every key press, so nothing below it sees them.
 class InterstitialTutorialLayer : public engine::LayerColor {
 public:
     static constexpr float kFadeDuration = 0.25f;
 
     static InterstitialTutorialLayer* createWith(const std::string& pictureFile);
     virtual bool initWithPicture(const std::string& pictureFile);
+
+    // Space, Enter, Escape and the back key close a card.
+    static bool closesCard(engine::KeyCode code);
 
     virtual void show();
     virtual void hide();

@@ -109,11 +109,15 @@ void ListTitleBar::setContentSize(const Size& size) {
     const float w = size.width;
     const float h = size.height;
     _backButton->setPosition(Vec2(0.0f, h * 0.5f));
-    _backButton->setContentSize(Size(w * 0.233f, h));
+    _backArrow->setScale(scaleToHeight(_backArrow, 1.2f * _backTitle->getContentSize().height));
+    // The title ends at the button's right edge; the button widens when that would bring the title
+    // closer to the arrow than a quarter of its height.
+    const Size title = _backTitle->getContentSize();
+    const float arrow = _backArrow->getScale() * _backArrow->getContentSize().width;
+    _backButton->setContentSize(Size(std::max(w * 0.233f, arrow + 0.25f * title.height + title.width), h));
     const Size button = _backButton->getContentSize();
     _backTitle->setPosition(Vec2(button.width, button.height * 0.5f));
     _backArrow->setPosition(Vec2(0.0f, button.height * 0.5f));
-    _backArrow->setScale(scaleToHeight(_backArrow, 1.2f * _backTitle->getContentSize().height));
     _line->setPosition(Vec2::ZERO);
     _line->setContentSize(Size(w, h * 0.06f));
     _starCounter->setPosition(Vec2(w, h * 0.5f));

@@ -3,14 +3,31 @@
 
 #include "model/Utility.h"
 #include "services/SoundManager.h"
+#include "themes/ColorTheme.h"
 
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/scene/LayerColor.h"
+
+#include <algorithm>
+
+#include <algorithm>
 
 using engine::Size;
 using engine::Vec2;
+
+namespace {
+
+bool isInside(const engine::Node* node, const engine::Node* ancestor) {
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent())
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
 
 ListViewController* ListViewController::createWith(ColorTheme* theme) {
     auto* controller = new ListViewController();
@@ -53,6 +70,39 @@ void ListViewController::layoutView() {
     const Size size = getView()->getContentSize();
     const float barBottom = _titleBar->getPositionY() - _titleBar->getContentSize().height;
     _list->setContentSize(Size(size.width, barBottom - 2.0f * kListMargin));
+    if (_backdrop != nullptr)
+        _backdrop->setContentSize(Size(size.width, std::max(0.0f, barBottom)));
+}
+
+void ListViewController::setReadingBackdrop(bool on) {
+    getView();
+    if (!on) {
+        if (_backdrop != nullptr)
+            _backdrop->removeFromParent();
+        _backdrop = nullptr;
+        _dayNight.stop();
+        return;
+    }
+    if (_backdrop != nullptr)
+        return;
+    _backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    if (_backdrop == nullptr)
+        return;
+    _backdrop->setAnchorPoint(Vec2::ZERO);
+    _backdrop->setPosition(Vec2::ZERO);
+    getView()->addChild(_backdrop, _list->getLocalZOrder() - 1);
+    _dayNight.listen([this] { styleBackdrop(); });
+    styleBackdrop();
+    layoutView();
+}
+
+void ListViewController::styleBackdrop() {
+    if (_backdrop == nullptr || _theme == nullptr)
+        return;
+    const engine::Color4B light = _theme->getBackgroundGradientEnd();
+    _backdrop->setColor(engine::Color3B(light));
+    _backdrop->setOpacity(_theme->nightMode ? 0 : kBackdropOpacity);
+    _backdrop->setVisible(!_theme->nightMode);
 }
 
 void ListViewController::resizeItems(const Size& size) {
@@ -66,6 +116,50 @@ void ListViewController::resizeItems(const Size& size) {
 void ListViewController::setTapsEnabled(bool enabled) {
     if (_touchListener)
         _touchListener->setEnabled(enabled);
+}
+
+bool ListViewController::areTapsEnabled() const {
+    return _touchListener && _touchListener->isEnabled();
+}
+
+std::vector<FocusItem> ListViewController::focusItems() {
+    if (_list == nullptr)
+        return TitleViewController::focusItems();
+    return cellFocusItems(_list->getItems());
+}
+
+std::vector<FocusItem> ListViewController::cellFocusItems(const std::vector<engine::Widget*>& cells) {
+    getKeyboardFocus().setReveal([this](engine::Node* node) { revealInList(node); });
+    std::vector<FocusItem> items;
+    items.reserve(cells.size() + 1);
+    for (engine::Widget* cell : cells) {
+        items.emplace_back(cell, [this, cell] {
+            if (areTapsEnabled())
+                onSelectCell(cell);
+        });
+    }
+    for (FocusItem& back : TitleViewController::focusItems())
+        items.push_back(std::move(back));
+    return items;
+}
+
+void ListViewController::revealInList(engine::Node* node) {
+    if (_list == nullptr || node == nullptr || !isInside(node, _list))
+        return;
+    const engine::Rect box = node->getWorldBoundingBox();
+    const engine::Rect shown = _list->getWorldBoundingBox();
+    float dy = 0.0f;
+    if (box.getMaxY() > shown.getMaxY())
+        dy = shown.getMaxY() - box.getMaxY();
+    else if (box.getMinY() < shown.getMinY())
+        dy = shown.getMinY() - box.getMinY();
+    if (dy == 0.0f)
+        return;
+    const float lowest =
+        std::min(0.0f, _list->getContentSize().height - _list->getInnerContainerSize().height);
+    Vec2 position = _list->getInnerContainerPosition();
+    position.y = std::max(lowest, std::min(0.0f, position.y + dy));
+    _list->setInnerContainerPosition(position);
 }
 
 void ListViewController::viewDidAppear() {

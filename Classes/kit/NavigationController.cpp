@@ -181,6 +181,18 @@ void NavigationController::addTransitionFinished() {
     if (ViewController* old = secondToLastViewController())
         old->viewDidDissapear();
     hideSecondToLastViewController(true);
+    if (top != nullptr && KeyboardFocus::isKeyboardActive())
+        top->showFocus();
+}
+
+bool NavigationController::handleFocusKey(engine::KeyCode code, bool shift) {
+    ViewController* top = topViewController();
+    if (top == nullptr)
+        return false;
+    KeyboardFocus::Move move = KeyboardFocus::Move::Next;
+    if (isTransitioning())
+        return KeyboardFocus::moveForKey(code, shift, move) || KeyboardFocus::isActivateKey(code);
+    return top->handleFocusKey(code, shift);
 }
 
 void NavigationController::removeTransitionStarted() {
@@ -196,9 +208,13 @@ void NavigationController::removeTransitionFinished() {
     ViewController* top = topViewController();
     if (top != nullptr)
         top->viewDidDissapear();
-    if (ViewController* beneath = secondToLastViewController())
+    ViewController* beneath = secondToLastViewController();
+    if (beneath != nullptr)
         beneath->viewDidAppear();
     removeLastViewController();
+    // The screen that comes back shows where its focus was.
+    if (beneath != nullptr && KeyboardFocus::isKeyboardActive())
+        beneath->showFocus();
 }
 
 void NavigationController::onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) {

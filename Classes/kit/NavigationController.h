@@ -48,6 +48,9 @@ public:
     bool isTransitioning() const;
 
     void onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) override;
+    // The top screen's focus takes the key; nothing while a slide runs (the key is then taken and
+    // dropped, so it cannot act on a screen that is leaving).
+    bool handleFocusKey(engine::KeyCode code, bool shift);
 
     bool isNavigationBarVisible() const;
     engine::Size getBarSize() const;

@@ -25,6 +25,8 @@ bool SwitchToggle::initWith(ColorTheme* theme) {
         SpriteUtility::stretchFromCentre(sprite);
     _title = SharpText::create("On", theme->getFontName(), 36);
     _title->setTextColor(theme->getSwitchTitleColor());
+    // The state shows by colour as well as by side: the knob takes the theme's accent while on.
+    _onColor = theme->getLeafColor1();
 
     addChild(_background);
     addChild(_title);
@@ -86,6 +88,7 @@ void SwitchToggle::setupElementPositions() {
     }
     _title->setPosition(titleX, h * 0.5f);
     _offKnob->setVisible(!_on);
+    _onKnob->setColor(_on ? _onColor : engine::Color3B::WHITE);
     _offKnob->setAnchorPoint(_onKnob->getAnchorPoint());
     _offKnob->setPosition(_onKnob->getPosition());
     _title->setString(_on ? "On" : "Off");

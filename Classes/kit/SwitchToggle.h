@@ -48,6 +48,7 @@ private:
     engine::Scale9Sprite* _background = nullptr;
     engine::Scale9Sprite* _onKnob = nullptr;
     engine::Scale9Sprite* _offKnob = nullptr;
+    engine::Color3B _onColor = engine::Color3B::WHITE;
     SharpText* _title = nullptr;
     bool _on = true;
     engine::RefPtr<engine::EventListenerTouchOneByOne> _listener;

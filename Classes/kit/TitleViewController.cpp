@@ -48,3 +48,10 @@ void TitleViewController::layoutView() {
 void TitleViewController::onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) {
     ViewController::onBackButton(sender, kind);
 }
+
+std::vector<FocusItem> TitleViewController::focusItems() {
+    if (_titleBar == nullptr || _titleBar->getBackButton() == nullptr)
+        return {};
+    engine::Widget* back = _titleBar->getBackButton();
+    return {{back, [this, back] { onBackButton(back, engine::Widget::TouchEventType::ENDED); }}};
+}

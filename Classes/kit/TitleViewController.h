@@ -19,6 +19,9 @@ public:
     void viewDidLoad() override;
     void layoutView() override;
     void onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) override;
+    // The title bar's back button.
+    std::vector<FocusItem> focusItems() override;
+    ColorTheme* focusTheme() const override { return _theme; }
 
     ColorTheme* getTheme() const { return _theme; }
     ListTitleBar* getTitleBar() const { return _titleBar; }

@@ -73,3 +73,18 @@ void ViewController::setContentSize(const engine::Size& size) {
     getView()->setContentSize(size);
     layoutView();
 }
+
+void ViewController::refreshFocus() {
+    _focus.attach(getView(), focusTheme());
+    _focus.setItems(focusItems());
+}
+
+bool ViewController::handleFocusKey(engine::KeyCode code, bool shift) {
+    refreshFocus();
+    return _focus.handleKey(code, shift);
+}
+
+void ViewController::showFocus() {
+    refreshFocus();
+    _focus.show();
+}

@@ -2,6 +2,7 @@
 // comes into view and leaves it.
 #pragma once
 
+#include "kit/KeyboardFocus.h"
 #include "kit/View.h"
 
 #include "engine/scene/Node.h"
@@ -11,6 +12,7 @@ namespace engine {
 class FiniteTimeAction;
 }
 
+class ColorTheme;
 class NavigationController;
 
 // A plain node that draws nothing. Its view is made at the first getView (which then runs viewDidLoad
@@ -53,6 +55,16 @@ public:
     // view. The default does nothing.
     virtual void layoutView() {}
 
+    // The buttons and rows the keyboard moves over, in Tab order, and the theme its ring is drawn in;
+    // none by default.
+    virtual std::vector<FocusItem> focusItems() { return {}; }
+    virtual ColorTheme* focusTheme() const { return nullptr; }
+    // Hands a key to the screen's focus with fresh items; true when the focus took it.
+    bool handleFocusKey(engine::KeyCode code, bool shift);
+    // Shows the focus where it is (for a screen that arrives while the keyboard is in use).
+    void showFocus();
+    KeyboardFocus& getKeyboardFocus() { return _focus; }
+
     void setContentSize(const engine::Size& size) override;
 
 protected:
@@ -61,4 +73,7 @@ protected:
 private:
     engine::RefPtr<View> _view;
     NavigationController* _navigationController = nullptr;
+    KeyboardFocus _focus;
+
+    void refreshFocus();
 };

@@ -1,6 +1,7 @@
 // LevelCell: its parts, the solved and unsolved looks and the picture's fit.
 #include "menus/LevelCell.h"
 
+#include "GameElements/GridRenderer.h"
 #include "kit/SharpText.h"
 #include "kit/SpriteUtility.h"
 #include "model/Utility.h"
@@ -41,7 +42,11 @@ bool LevelCell::initWith(ColorTheme* theme) {
     addChild(_background);
     addChild(_picture);
     addChild(_sizeLabel);
+    _bestTimeLabel = SharpText::create("", theme->getFontName(), 24);
+    _bestTimeLabel->setAnchorPoint(Vec2(0.0f, 0.0f));
+    _bestTimeLabel->setColor(engine::Color3B(100, 109, 120));
     addChild(_titleLabel);
+    addChild(_bestTimeLabel);
     return true;
 }
 
@@ -55,7 +60,10 @@ void LevelCell::setLevel(const LevelParameters& puzzle) {
 void LevelCell::updateVisuals() {
     if (_puzzle.name.empty())
         return;
-    _sizeLabel->setString(std::to_string(_puzzle.getRows()) + "x" + std::to_string(_puzzle.getColumns()));
+    _sizeLabel->setString(sizeText(_puzzle));
+    const double best = _puzzle.bestTime();
+    _bestTimeLabel->setString(
+        _puzzle.completed && best >= 0.0 ? Utility::formattedTime(static_cast<long>(best)) : std::string());
     if (_puzzle.completed) {
         _titleLabel->setString(_puzzle.name);
         drawLevelInGrid();
@@ -65,13 +73,20 @@ void LevelCell::updateVisuals() {
     }
 }
 
+std::string LevelCell::sizeText(const LevelParameters& puzzle) {
+    return std::to_string(puzzle.getColumns()) + " \u00d7 " + std::to_string(puzzle.getRows());
+}
+
 void LevelCell::drawLevelInGrid() {
     const std::string path = Utility::pngPath(_puzzle.imageFileName());
     engine::SpriteFrame* thumbnail =
-        Utility::pngExists(_puzzle.imageFileName()) ? engine::SpriteFrame::create(path) : nullptr;
+        GridRenderer::thumbnailDecodable(_puzzle) ? engine::SpriteFrame::create(path) : nullptr;
     if (thumbnail == nullptr) {
-        engine::log("\nno readable thumbnail for puzzle %d; showing the question mark",
+        // A solved puzzle's picture is drawn again from its solution; the list shows it from its next
+        // visit on, once the file is written.
+        engine::log("\nno readable thumbnail for puzzle %d; showing the question mark and drawing it again",
                     _puzzle.puzzleIdentifier);
+        GridRenderer::renderLevelAgain(_puzzle);
         drawUnsolved();
         return;
     }
@@ -93,7 +108,8 @@ void LevelCell::updateSpriteScale() {
     if (p > 0.0f) {
         const float room = size.height - _titleLabel->getContentSize().height -
                            _sizeLabel->getContentSize().height - 3.0f * kInset;
-        _picture->setScale(std::max(0.0f, std::min(size.width, room)) / p);
+        // Inset from the card's sides as from its labels: a wide board does not run edge to edge.
+        _picture->setScale(std::max(0.0f, std::min(size.width - 2.0f * kInset, room)) / p);
     }
     _picture->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
@@ -105,6 +121,7 @@ void LevelCell::setContentSize(const Size& size) {
     _background->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     _background->setContentSize(size);
     _sizeLabel->setPosition(Vec2(size.width - kInset, kInset));
+    _bestTimeLabel->setPosition(Vec2(kInset, kInset));
     _titleLabel->setPosition(Vec2(size.width * 0.5f, size.height - kInset));
     updateSpriteScale();
 }

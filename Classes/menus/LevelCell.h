@@ -1,10 +1,13 @@
 // LevelCell: one puzzle in the puzzle list: the thumbnail and name of a solved puzzle, or a question mark
-// and "Level N" for an unsolved one, with the puzzle's size in the corner.
+// and "Level N" for an unsolved one, with the puzzle's size (columns × rows) in one corner and the best
+// time of a solved one in the other.
 #pragma once
 
 #include "model/LevelParameters.h"
 
 #include "engine/ui/Widget.h"
+
+#include <string>
 
 class ColorTheme;
 class SharpText;
@@ -15,7 +18,7 @@ class Sprite;
 } // namespace engine
 
 // A thumbnail that is missing or cannot be read shows the question mark instead. The picture is fitted
-// into the room the two labels leave and centred on the cell.
+// into the room the two labels leave, kInset from the sides, and centred on the cell.
 class LevelCell : public engine::Widget {
 public:
     static constexpr float kWidth = 181.0f;
@@ -41,6 +44,9 @@ public:
     engine::Sprite* getPicture() const { return _picture; }
     SharpText* getSizeLabel() const { return _sizeLabel; }
     SharpText* getTitleLabel() const { return _titleLabel; }
+    SharpText* getBestTimeLabel() const { return _bestTimeLabel; }
+    // "7 × 6": columns, then rows.
+    static std::string sizeText(const LevelParameters& puzzle);
 
 protected:
     LevelCell() = default;
@@ -51,5 +57,6 @@ private:
     engine::Sprite* _picture = nullptr;
     SharpText* _sizeLabel = nullptr;
     SharpText* _titleLabel = nullptr;
+    SharpText* _bestTimeLabel = nullptr;
     bool _showingThumbnail = false;
 };

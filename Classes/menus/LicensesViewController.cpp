@@ -49,6 +49,9 @@ LicenseItem LicensesViewController::createFromMap(const engine::ValueMap& map) {
 void LicensesViewController::viewDidLoad() {
     ListViewController::viewDidLoad();
     _list->setBounceEnabled(true);
+    // Running text is cut off half a margin below the title bar's line, not right at it.
+    _list->setTopInset(0.5f * kListMargin);
+    setReadingBackdrop(true);
     refreshData();
 }
 

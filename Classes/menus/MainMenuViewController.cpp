@@ -199,6 +199,26 @@ void MainMenuViewController::runPostPushAnimation(const std::function<void()>& t
     moveParts(-1.0f, then);
 }
 
+std::vector<FocusItem> MainMenuViewController::focusItems() {
+    std::vector<FocusItem> items;
+    const auto press = [this](MenuButton* button, void (MainMenuViewController::*handler)(
+                                                      engine::Ref*, engine::Widget::TouchEventType)) {
+        return [this, button, handler] {
+            if (_buttonsTakeTouches && !_movedOff && _loadingView == nullptr)
+                (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
+        };
+    };
+    MenuButton* resume = _resumeButton.get();
+    if (resume != nullptr && resume->isVisible() && resume->getParent() == getView())
+        items.emplace_back(resume, press(resume, &MainMenuViewController::onResumeButton));
+    if (_playButton != nullptr)
+        items.emplace_back(_playButton, press(_playButton, &MainMenuViewController::onPlayButton));
+    if (_settingsButton != nullptr)
+        items.emplace_back(_settingsButton,
+                           press(_settingsButton, &MainMenuViewController::onSettingsButton));
+    return items;
+}
+
 void MainMenuViewController::onPlayButton(engine::Ref*, engine::Widget::TouchEventType kind) {
     if (kind != engine::Widget::TouchEventType::ENDED || getNavigationController() == nullptr)
         return;

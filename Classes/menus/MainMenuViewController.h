@@ -39,6 +39,10 @@ public:
     // Behind the resumed puzzle: its pack list and puzzle list, so that leaving it lands there.
     void rebuildStackUnder(const LevelParameters& puzzle);
 
+    // Resume (while shown), Play and Settings; pressed only while the menu is at rest and loaded.
+    std::vector<FocusItem> focusItems() override;
+    ColorTheme* focusTheme() const override { return _theme; }
+
     void viewDidLoad() override;
     void layoutView() override;
     void viewWillAppear() override;

@@ -32,7 +32,7 @@ bool PackCell::initWith(ColorTheme* theme) {
     SpriteUtility::stretchFromCentre(_background);
     _picture = engine::Sprite::create();
     _picture->setAnchorPoint(Vec2(1.0f, 1.0f));
-    _nameLabel = SharpText::create("Default", theme->getFontName(), 48);
+    _nameLabel = SharpText::create("Default", theme->getFontName(), kNameSize);
     _nameLabel->setAnchorPoint(Vec2(0.0f, 1.0f));
     _nameLabel->setColor(kDarkText);
     _descriptionLabel = SharpText::create("Default", theme->getFontName(), kDescriptionSize);
@@ -76,6 +76,13 @@ void PackCell::setContentSize(const Size& size) {
     _background->setPosition(Vec2::ZERO);
     _background->setContentSize(size);
     _nameLabel->setPosition(Vec2(kInset, h - kInset));
+    const float nameRoom = w - s * _picture->getContentSize().width - 3.0f * kInset;
+    float nameSize = kNameSize;
+    _nameLabel->setFontSize(nameSize);
+    while (_nameLabel->getContentSize().width > nameRoom && nameSize > kSmallestNameSize) {
+        nameSize -= 1.0f;
+        _nameLabel->setFontSize(nameSize);
+    }
     _progressLabel->setPosition(Vec2(w - s * _picture->getContentSize().width - 2.0f * kInset, kInset));
     const Size progress = _progressLabel->getContentSize();
     _star->setPosition(Vec2(_progressLabel->getPositionX() - progress.width,
@@ -95,6 +102,13 @@ void PackCell::setContentSize(const Size& size) {
         fontSize -= 1.0f;
         _descriptionLabel->setFontSize(fontSize);
     }
+    _fittingDescriptionSize = fontSize;
+}
+
+void PackCell::setDescriptionFontSize(float size) {
+    const float chosen = std::min(size, _fittingDescriptionSize);
+    if (chosen != _descriptionLabel->getFontSize())
+        _descriptionLabel->setFontSize(chosen);
 }
 
 void PackCell::lockBlink() {

@@ -16,7 +16,8 @@ class Sprite;
 // The picture stands in the top-right corner, 15 points in, as high as the cell less 30 points; the name
 // hangs from the top-left corner; the progress ("solved/all" with a star before it) sits on the bottom
 // edge and ends 15 points left of the picture, and the description wraps in the room left of the star,
-// its text made smaller when it would reach the name.
+// its text made smaller when it would reach the name. A name too long for the room left of the picture
+// is made smaller until it ends 15 points before the picture.
 class PackCell : public engine::Widget {
 public:
     static constexpr float kInset = 15.0f;
@@ -24,6 +25,8 @@ public:
     static constexpr float kSmallestDescriptionSize = 16.0f;
     static constexpr float kDescriptionGap = 4.0f;
     static constexpr float kBlinkDuration = 0.25f;
+    static constexpr float kNameSize = 48.0f;
+    static constexpr float kSmallestNameSize = 30.0f;
 
     static PackCell* createWith(ColorTheme* theme);
     virtual bool initWith(ColorTheme* theme);
@@ -43,6 +46,11 @@ public:
     SharpText* getProgressLabel() const { return _progressLabel; }
     engine::Sprite* getStar() const { return _star; }
 
+    // The largest description size (at most kDescriptionSize) at which this cell's description fits.
+    float getFittingDescriptionSize() const { return _fittingDescriptionSize; }
+    // Sets the description in `size`, at most the fitting one, so a list can give all its cells one size.
+    void setDescriptionFontSize(float size);
+
 protected:
     PackCell() = default;
 
@@ -54,4 +62,5 @@ private:
     SharpText* _descriptionLabel = nullptr;
     SharpText* _progressLabel = nullptr;
     engine::Sprite* _star = nullptr;
+    float _fittingDescriptionSize = kDescriptionSize;
 };

@@ -173,7 +173,8 @@ void PuzzleListViewController::showPuzzles(const std::vector<LevelParameters>& p
 void PuzzleListViewController::checkReward(const PuzzlePack& pack, bool found) {
     if (!found)
         return;
-    if (_pack.identifier != -1 && !_pack.isCompleted() && pack.isCompleted()) {
+    // Opened puzzles and screening packs give nothing: a file opened again would complete its pack again.
+    if (pack.isShipped() && _pack.identifier != -1 && !_pack.isCompleted() && pack.isCompleted()) {
         engine::RefPtr<PuzzleListViewController> self(this);
         Threading::getInstance()->dispatchAfter(kRewardDelaySeconds, [self] { self->showRewardDialog(); });
     }
@@ -193,6 +194,21 @@ engine::Widget* PuzzleListViewController::cellForPosition(engine::ListView* list
                                                           const engine::Vec2& location) {
     auto* row = dynamic_cast<LevelGroupCell*>(ListViewController::cellForPosition(list, location));
     return row != nullptr ? row->cellForPosition(location) : nullptr;
+}
+
+std::vector<FocusItem> PuzzleListViewController::focusItems() {
+    if (_list == nullptr)
+        return ListViewController::focusItems();
+    std::vector<engine::Widget*> cells;
+    for (engine::Widget* row : _list->getItems()) {
+        auto* group = dynamic_cast<LevelGroupCell*>(row);
+        if (group == nullptr)
+            continue;
+        for (int i = 0; i < LevelGroupCell::kItems; ++i)
+            if (LevelCell* cell = group->getCell(i); cell != nullptr && cell->isVisible())
+                cells.push_back(cell);
+    }
+    return cellFocusItems(cells);
 }
 
 void PuzzleListViewController::onSelectCell(engine::Widget* cell) {

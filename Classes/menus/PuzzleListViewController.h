@@ -40,6 +40,8 @@ public:
     void onEnter() override;
     engine::Widget* cellForPosition(engine::ListView* list, const engine::Vec2& location) override;
     void onSelectCell(engine::Widget* cell) override;
+    // The shown puzzle cells, row by row, then the back button.
+    std::vector<FocusItem> focusItems() override;
     void showPuzzles(const std::vector<LevelParameters>& puzzles);
     void checkReward(const PuzzlePack& pack, bool found);
     void showRewardDialog();

@@ -43,20 +43,27 @@ void SettingsCell::switchChangedValue(SwitchToggle* toggle) {
         delegate->cellSwitchChangedValue(this, toggle);
 }
 
+void SettingsCell::setIcon(const std::string& frameName) {
+    if (_icon == nullptr || frameName == _item.image)
+        return;
+    _item.image = frameName;
+    _icon->setSpriteFrame(frameName);
+    setContentSize(getContentSize());
+}
+
 void SettingsCell::setContentSize(const Size& size) {
     engine::Widget::setContentSize(size);
     if (_titleLabel == nullptr)
         return;
     const float w = size.width;
     const float h = size.height;
-    float k = 1.0f;
-    float b = 1.0f;
+    // The switch is half the row high whether or not the row has an icon.
+    const float b = h * 0.5f;
     float x = 1.0f;
     if (_icon != nullptr && _icon->getContentSize().height > 0.0f) {
-        k = (h * 0.5f) / _icon->getContentSize().height;
+        const float k = b / _icon->getContentSize().height;
         _icon->setScale(k);
         _icon->setPosition(Vec2(0.0f, h * 0.5f));
-        b = h * 0.5f;
         x = (h - b) * 0.5f + k * _icon->getContentSize().width;
     }
     _titleLabel->setPosition(Vec2(x, h * 0.5f));

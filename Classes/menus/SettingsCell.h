@@ -51,6 +51,8 @@ public:
     SharpText* getTitleLabel() const { return _titleLabel; }
     engine::Sprite* getIcon() const { return _icon; }
     SwitchToggle* getSwitch() const { return _switch; }
+    // Shows another sprite-sheet frame as the icon, at the same place and height.
+    void setIcon(const std::string& frameName);
 
     SettingsCellDelegate* delegate = nullptr;
 

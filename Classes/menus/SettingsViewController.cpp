@@ -1,6 +1,7 @@
 // SettingsViewController: the five rows, the switches and the rows that open screens or switch modes.
 #include "menus/SettingsViewController.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "gameplay/rules/PlayAids.h"
 #include "kit/NavigationController.h"
 #include "menus/LicensesViewController.h"
@@ -26,6 +27,7 @@ bool SettingsViewController::initWith(ColorTheme* theme) {
 void SettingsViewController::viewDidLoad() {
     ListViewController::viewDidLoad();
     _list->setBounceEnabled(false);
+    setReadingBackdrop(true);
     refreshData();
 }
 
@@ -47,13 +49,17 @@ void SettingsViewController::refreshData() {
     const bool soundOn = !settings->getBoolForKey(UserDefaultsSoundKey);
     const bool musicOn = !settings->getBoolForKey(UserDefaultsMusicKey);
     const SettingsItem rows[] = {
-        {"Sound", _theme->getSettingsSoundFile(), true, soundOn},
-        {"Music", _theme->getSettingsMusicFile(), true, musicOn},
+        {"Sound", soundOn ? _theme->getSettingsSoundFile() : _theme->getSettingsSoundOffFile(), true,
+         soundOn},
+        {"Music", musicOn ? _theme->getSettingsMusicFile() : _theme->getSettingsMusicOffFile(), true,
+         musicOn},
         {"Tutorial", _theme->getSettingsTutorialFile(), false, false},
         {"Nightmode", _theme->getSettingsNightModeFile(), false, false},
         {"Licenses", "", false, false},
         {"Check mistakes", "", true, settings->getBoolForKey(PlayAids::CheckMistakesKey)},
         {"Redo button", "", true, settings->getBoolForKey(PlayAids::RedoButtonKey)},
+        {kColourSymbolsTitle, _theme->nightMode ? "symbols.png" : "symbols_dark.png", true,
+         ColourSymbols::enabled()},
     };
     for (const SettingsItem& item : rows) {
         SettingsCell* cell = SettingsCell::createWith(_theme, item);
@@ -83,18 +89,41 @@ void SettingsViewController::onSelectCell(engine::Widget* cell) {
     SoundManager::playEffect("drop.wav");
 }
 
+std::vector<FocusItem> SettingsViewController::focusItems() {
+    std::vector<FocusItem> items = ListViewController::focusItems();
+    for (FocusItem& item : items) {
+        auto* row = dynamic_cast<SettingsCell*>(item.node);
+        if (row == nullptr || row->getSwitch() == nullptr)
+            continue;
+        SwitchToggle* toggle = row->getSwitch();
+        item.activate = [this, toggle] {
+            if (areTapsEnabled())
+                toggle->setSwitchOn(!toggle->isSwitchOn());
+        };
+    }
+    return items;
+}
+
 void SettingsViewController::cellSwitchChangedValue(SettingsCell* cell, SwitchToggle*) {
     if (cell == nullptr)
         return;
     const std::string& title = cell->getItem().title;
-    if (title == "Sound")
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (title == "Sound") {
         onSound();
-    else if (title == "Music")
+        cell->setIcon(settings->getBoolForKey(UserDefaultsSoundKey) ? _theme->getSettingsSoundOffFile()
+                                                                    : _theme->getSettingsSoundFile());
+    } else if (title == "Music") {
         onMusic();
-    else if (title == "Check mistakes")
+        cell->setIcon(settings->getBoolForKey(UserDefaultsMusicKey) ? _theme->getSettingsMusicOffFile()
+                                                                    : _theme->getSettingsMusicFile());
+    } else if (title == "Check mistakes") {
         flipSetting(PlayAids::CheckMistakesKey);
-    else if (title == "Redo button")
+    } else if (title == "Redo button") {
         flipSetting(PlayAids::RedoButtonKey);
+    } else if (title == kColourSymbolsTitle) {
+        flipSetting(ColourSymbols::kSettingKey);
+    }
 }
 
 void SettingsViewController::flipSetting(const char* key) {

@@ -1,5 +1,5 @@
 // SettingsViewController: the settings screen: the Sound and Music switches, the play aids' switches
-// (Check mistakes, Redo button), the tutorial gallery, night mode and the licences.
+// (Check mistakes, Redo button, Colour symbols), the tutorial gallery, night mode and the licences.
 #pragma once
 
 #include "kit/DayNightObserver.h"
@@ -10,6 +10,8 @@
 // so the icons and colours follow the theme at once. A switch writes its setting at once.
 class SettingsViewController : public ListViewController, public SettingsCellDelegate {
 public:
+    static constexpr const char* kColourSymbolsTitle = "Colour symbols";
+
     static SettingsViewController* createWith(ColorTheme* theme);
     bool initWith(ColorTheme* theme) override;
 
@@ -17,6 +19,8 @@ public:
     void layoutView() override;
     void refreshData();
     void onSelectCell(engine::Widget* cell) override;
+    // Every row and the back button; pressing a row with a switch flips the switch.
+    std::vector<FocusItem> focusItems() override;
     void cellSwitchChangedValue(SettingsCell* cell, SwitchToggle* toggle) override;
 
     virtual void onSound();

@@ -10,6 +10,9 @@ struct PuzzlePack {
     // The player's own pack of puzzles opened from files: no shipped or screening pack uses it; it is
     // never locked and a new shipment keeps it.
     static constexpr int kOpenedPuzzlesIdentifier = 99;
+    // The file importer's two screening packs: puzzles that passed, and puzzles still to screen.
+    static constexpr int kAcceptedScreeningIdentifier = 10;
+    static constexpr int kRemainingScreeningIdentifier = 11;
 
     std::string name;
     int identifier = -1; // unique; -1 for a pack that could not be found or read
@@ -27,6 +30,12 @@ struct PuzzlePack {
     bool identical(const PuzzlePack& other) const;
     // The pack is the player's own (kOpenedPuzzlesIdentifier), not a shipped one.
     bool isPlayerPack() const { return identifier == kOpenedPuzzlesIdentifier; }
+    // A pack of the shipment: neither the player's opened puzzles nor a screening pack. Only these are
+    // locked, give a reward when completed and count in the star total.
+    bool isShipped() const {
+        return !isPlayerPack() && identifier != kAcceptedScreeningIdentifier &&
+               identifier != kRemainingScreeningIdentifier;
+    }
     int solvedCount() const;
     // Every puzzle solved; true for a pack without puzzles.
     bool isCompleted() const;

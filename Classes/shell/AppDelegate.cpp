@@ -6,6 +6,7 @@
 #include "creator/FileGameCrator.h"
 #include "creator/JsonPuzzleImporter.h"
 #include "game/GameScene.h"
+#include "kit/SaveFailureNotice.h"
 #include "menus/MainMenuViewController.h"
 #include "menus/MenuDestinations.h"
 #include "model/MatrixSize.h"
@@ -19,6 +20,8 @@
 #include "storage/FileLevelDatasource.h"
 #include "storage/FileReader.h"
 #include "storage/PuzzlePackParser.h"
+#include "storage/SaveProblems.h"
+#include "themes/ColorTheme.h"
 #include "tools/creator/OpenedPuzzles.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -48,16 +51,28 @@ const char* const kDataFolderInUse = "Tavlin is already running on this data fol
 const char* const kLogFileName = "tavlin.log";
 constexpr std::size_t kLogFileBytes = std::size_t{1024} * 1024;
 
+// A plain message screen in the theme's colours, by day or at night.
+void addMessageBackground(Scene* scene, const Size& size) {
+    ColorTheme* theme = MainAssembly::getInstance()->getTheme();
+    const Color4B back =
+        theme->nightMode ? theme->getBackgroundGradientStart() : theme->getBackgroundGradientEnd();
+    scene->addChild(LayerColor::create(Color4B(back.r, back.g, back.b, 255), size.width, size.height));
+}
+
+Color4B messageTextColor() {
+    return MainAssembly::getInstance()->getTheme()->getListTitleColor();
+}
+
 // The screen of a run that found its data folder held by another game: what happened, and Escape quits.
 Scene* makeDataFolderInUseScene(const std::string& folder) {
     Scene* scene = Scene::create();
     Size size = Director::getInstance()->getWinSize();
-    scene->addChild(LayerColor::create(Color4B(236, 244, 238, 255), size.width, size.height));
+    addMessageBackground(scene, size);
     Label* message =
         Label::createWithTTF(std::string(kDataFolderInUse) + ".\n\n" + folder +
                                  "\n\nThis window closes without touching it.\nEscape quits.",
                              kFontName, 30.0f, Size(size.width - 80.0f, 0.0f), TextHAlignment::CENTER);
-    message->setTextColor(Color4B(52, 84, 64, 255));
+    message->setTextColor(messageTextColor());
     message->setPosition(Vec2(size.width * 0.5f, size.height * 0.55f));
     scene->addChild(message);
     auto* keys = EventListenerKeyboard::create();
@@ -96,10 +111,10 @@ void pushGameScene(const LevelParameters& puzzle) {
 Scene* makeMessageScene(const std::string& text) {
     Scene* scene = Scene::create();
     const Size size = Director::getInstance()->getWinSize();
-    scene->addChild(LayerColor::create(Color4B(236, 244, 238, 255), size.width, size.height));
+    addMessageBackground(scene, size);
     Label* label =
         Label::createWithTTF(text, kFontName, 28.0f, Size(size.width - 120.0f, 0.0f), TextHAlignment::CENTER);
-    label->setTextColor(Color4B(52, 84, 64, 255));
+    label->setTextColor(messageTextColor());
     label->setPosition(Vec2(size.width * 0.5f, size.height * 0.5f));
     scene->addChild(label);
     auto* keys = EventListenerKeyboard::create();
@@ -173,12 +188,34 @@ void AppDelegate::applicationFrameSizeChanged() {
     useResolutionFolder(folder);
 }
 
+std::vector<std::string> AppDelegate::missingResources(const std::string& resolutionFolder) {
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> missing;
+    if (files->fullPathForFilename(kPackIndexFile).empty())
+        missing.emplace_back(kPackIndexFile);
+    // Another resolution folder's sheet will do: the pictures come out larger or smaller, not blank.
+    bool sheet = !files->fullPathForFilename("SpriteSheet.plist").empty();
+    for (const char* folder : {"resources-1x", "resources-2x", "resources-3x", "resources-4x"})
+        sheet = sheet || files->isFileExist(files->getResourceRoot() + folder + "/SpriteSheet.plist");
+    if (!sheet)
+        missing.push_back("SpriteSheet.plist (" + resolutionFolder + ")");
+    if (Label::fullPathForFont(kFontName).empty())
+        missing.emplace_back(kFontName);
+    return missing;
+}
+
 bool AppDelegate::takeDataFolder() {
     FileUtils* files = FileUtils::getInstance();
     if (!files->lockWritableFolder()) {
         std::fprintf(stderr, "tavlin: %s (%s); this run quits without touching it\n", kDataFolderInUse,
                      files->getWritablePath().c_str());
         return false;
+    }
+    const std::string problem = SaveProblems::folderProblem(files->getWritablePath());
+    if (!problem.empty()) {
+        // Said once, here; the log file cannot be kept there either.
+        SaveProblems::noteUnusableFolder(files->getWritablePath(), problem);
+        return true;
     }
     removeLeftoverTemporaryFiles(files->getWritablePath());
     if (!engine::setLogFile(files->getWritablePath() + kLogFileName, kLogFileBytes))
@@ -188,10 +225,23 @@ bool AppDelegate::takeDataFolder() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    configureEngine();
+    // A wrong resource folder would show a blank screen: said, and the run ends before it touches the
+    // player's files.
+    const std::vector<std::string> missing = missingResources(_resolutionFolder);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing)
+            names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "tavlin: the resource folder %s lacks the game's resources: %s\n",
+                     FileUtils::getInstance()->getResourceRoot().c_str(), names.c_str());
+        _exitCode = kExitMissingResources;
+        Director::getInstance()->end();
+        return true;
+    }
     // Before anything reads or writes the player's files (the main menu sets them up as it is built): a
     // second game on the same folder would lose the first one's saves.
     const bool folderTaken = takeDataFolder();
-    configureEngine();
     if (!folderTaken) {
         _exitCode = kExitDataFolderInUse;
         Scene* message = makeDataFolderInUseScene(FileUtils::getInstance()->getWritablePath());
@@ -211,6 +261,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     SceneNavigator::getInstance()->setRootScene(root);
+    SaveFailureNotice::watch();
     SoundManager::setup();
     AddManager::getInstance()->init();
     Director::getInstance()->runWithScene(root);

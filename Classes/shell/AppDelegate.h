@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 
 #include <string>
+#include <vector>
 
 class NavigationScene;
 
@@ -43,6 +44,13 @@ public:
     };
     // The exit status of a run whose data folder another running game holds.
     static constexpr int kExitDataFolderInUse = 3;
+    // The exit status of a run whose resource folder lacks the game's resources.
+    static constexpr int kExitMissingResources = 2;
+
+    // The game's resources that the folder the engine reads from lacks, by name: the pack index, the font,
+    // and the sprite sheet when no resolution folder holds one; empty when all are there. Call once the
+    // search paths are set.
+    static std::vector<std::string> missingResources(const std::string& resolutionFolder);
 
     // The resolution folder for a drawing surface of this height in pixels.
     static std::string resolutionFolderForFrameHeight(float height);

@@ -3,6 +3,7 @@
 
 #include "kit/AlertDialog.h"
 #include "kit/DynamicBackground.h"
+#include "kit/KeyboardFocus.h"
 #include "menus/MainMenuViewController.h"
 #include "storage/Threading.h"
 #include "themes/ColorTheme.h"
@@ -68,9 +69,13 @@ void NavigationScene::setContentSize(const engine::Size& size) {
     _background->setContentSize(size);
 }
 
-void NavigationScene::onKeyPressed(engine::KeyCode code, engine::EventKeyboard*) {
+void NavigationScene::onKeyPressed(engine::KeyCode code, engine::EventKeyboard* event) {
+    // A dialog over the menus takes its focus keys itself, before this scene hears them.
+    if (_navigation->handleFocusKey(code, event != nullptr && event->isShiftDown()))
+        return;
     if (code != engine::KeyCode::ESCAPE && code != engine::KeyCode::BACK)
         return;
+    KeyboardFocus::setKeyboardActive(true);
     if (_navigation->isTransitioning())
         return;
     // A dialog over the menus goes first, as its last button would take it.

@@ -1,9 +1,12 @@
 // LevelParametersParser: reads and writes the puzzle dictionary and the matrix encoding.
 #include "storage/LevelParametersParser.h"
 
+#include "storage/TextLimits.h"
+
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,12 +17,15 @@ using engine::ValueVector;
 
 namespace {
 
-// The leading decimal digits of `text` (after an optional sign); 0 when there are none.
-int decimalPrefix(const std::string& text) {
+// The leading decimal digits of `text` (after an optional sign); 0 when there are none. False when they
+// stand for a number no int holds.
+bool decimalPrefix(const std::string& text, int& out) {
+    errno = 0;
     const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (parsed > INT32_MAX || parsed < INT32_MIN)
-        return 0;
-    return static_cast<int>(parsed);
+    if (errno == ERANGE || parsed > INT32_MAX || parsed < INT32_MIN)
+        return false;
+    out = static_cast<int>(parsed);
+    return true;
 }
 
 // Far beyond any puzzle (4096 x 4096); a damaged file claiming more would otherwise exhaust the memory.
@@ -56,7 +62,14 @@ ColorMap colorMapFromValue(const ValueMap& map) {
             auto found = components.find(name);
             return static_cast<std::uint8_t>(found == components.end() ? 0 : found->second.asInt64());
         };
-        colors[decimalPrefix(entry.first)] = engine::Color3B(component("r"), component("g"), component("b"));
+        int key = 0;
+        if (!decimalPrefix(entry.first, key)) {
+            // Read as any other number, it would take the place of another colour (such as 0's).
+            engine::log("\npuzzle colour key \"%s\" is out of range; the colour is left out",
+                        entry.first.c_str());
+            continue;
+        }
+        colors[key] = engine::Color3B(component("r"), component("g"), component("b"));
     }
     return colors;
 }
@@ -114,6 +127,8 @@ ValueMap LevelParametersParser::toValueMap(const LevelParameters& puzzle) {
     map.emplace("completed", Value(puzzle.completed));
     map.emplace("completed_in_seconds", Value(puzzle.completedInSeconds));
     map.emplace("progress_time", Value(puzzle.progressTime));
+    if (puzzle.bestSeconds >= 0.0)
+        map.emplace("best_time", Value(puzzle.bestSeconds));
     map.emplace("name", Value(puzzle.name));
     map.emplace("pack_id", Value(puzzle.packId));
     map.emplace("created_by", Value(puzzle.createdBy));
@@ -145,18 +160,21 @@ LevelParameters LevelParametersParser::createFromMap(const ValueMap& map) {
         } else if (key == "completed_in_seconds") {
             if (value.isReal())
                 puzzle.completedInSeconds = value.asDouble();
+        } else if (key == "best_time") {
+            if (value.isReal() && value.asDouble() >= 0.0)
+                puzzle.bestSeconds = value.asDouble();
         } else if (key == "progress_time") {
             if (value.isReal())
                 puzzle.progressTime = value.asDouble();
         } else if (key == "name") {
             if (value.isString())
-                puzzle.name = value.asString();
+                puzzle.name = limitedName(value.asString(), "title", "a puzzle");
         } else if (key == "pack_id") {
             if (value.isInteger())
                 puzzle.packId = value.asInt();
         } else if (key == "created_by") {
             if (value.isString())
-                puzzle.createdBy = value.asString();
+                puzzle.createdBy = limitedName(value.asString(), "author", "a puzzle");
         } else if (key == "order") {
             if (value.isInteger())
                 puzzle.order = value.asInt();

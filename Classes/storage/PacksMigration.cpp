@@ -42,13 +42,15 @@ bool PacksMigration::mergeLists(const std::vector<Record>& shipped, const std::v
         changed = migrate(record, merged) || changed;
         result.push_back(std::move(merged));
     }
-    return changed || dropsSome(installed, shipped);
+    return changed;
 }
 
 bool PacksMigration::migrate(const std::vector<PuzzlePack>& shippedPacks,
                              const std::vector<PuzzlePack>& installedPacks, std::vector<PuzzlePack>& result) {
-    return mergeLists(shippedPacks, installedPacks, result,
-                      [](const PuzzlePack& pack) { engine::log("\n packfrom %d", pack.identifier); });
+    const bool changed = mergeLists(shippedPacks, installedPacks, result, [](const PuzzlePack& pack) {
+        engine::log("\n packfrom %d", pack.identifier);
+    });
+    return changed || dropsSome(installedPacks, shippedPacks);
 }
 
 bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installedPack) {
@@ -73,7 +75,24 @@ bool PacksMigration::migrate(const PuzzlePack& shippedPack, PuzzlePack& installe
 bool PacksMigration::migrate(const std::vector<LevelParameters>& shippedPuzzles,
                              const std::vector<LevelParameters>& installedPuzzles,
                              std::vector<LevelParameters>& result) {
-    return mergeLists(shippedPuzzles, installedPuzzles, result, [](const LevelParameters&) {});
+    bool changed = mergeLists(shippedPuzzles, installedPuzzles, result, [](const LevelParameters&) {});
+    std::vector<LevelParameters> kept;
+    for (const LevelParameters& puzzle : installedPuzzles)
+        if (std::find(shippedPuzzles.begin(), shippedPuzzles.end(), puzzle) == shippedPuzzles.end())
+            kept.push_back(puzzle);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const LevelParameters& a, const LevelParameters& b) { return a.order < b.order; });
+    int next = 1;
+    for (const LevelParameters& puzzle : shippedPuzzles)
+        next = std::max(next, puzzle.order + 1);
+    for (LevelParameters& puzzle : kept) {
+        const int order = std::max(puzzle.order, next);
+        changed = changed || order != puzzle.order;
+        puzzle.order = order;
+        next = order + 1;
+        result.push_back(std::move(puzzle));
+    }
+    return changed;
 }
 
 bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle) {
@@ -98,6 +117,7 @@ bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParamete
     installedPuzzle.colorMap = shippedPuzzle.colorMap;
     installedPuzzle.progressTime = 0.0;
     installedPuzzle.completedInSeconds = 0.0;
+    installedPuzzle.bestSeconds = -1.0;
     installedPuzzle.completed = false;
     installedPuzzle.progressData = Matrix(MatrixSize{shippedPuzzle.getRows(), shippedPuzzle.getColumns()});
     return true;

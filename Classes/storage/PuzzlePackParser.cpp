@@ -2,6 +2,7 @@
 #include "storage/PuzzlePackParser.h"
 
 #include "storage/LevelParametersParser.h"
+#include "storage/TextLimits.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ PuzzlePack PuzzlePackParser::createFromMap(const ValueMap& map) {
         const Value& value = entry.second;
         if (key == "name") {
             if (value.isString())
-                pack.name = value.asString();
+                pack.name = limitedName(value.asString(), "pack name", "a pack");
         } else if (key == "identifier") {
             if (value.isInteger())
                 pack.identifier = value.asInt();

@@ -39,8 +39,10 @@ Color3B ColorTheme::getLogoLineColor() {
 Color4B ColorTheme::getLogoTitleColor() {
     return nightMode ? Color4B{203, 208, 218, 255} : Color4B{99, 109, 121, 255};
 }
+// At night the subtitle takes the logo line's grey: the darker grey of the day title would fall below
+// 4.5:1 against the night background.
 Color4B ColorTheme::getLogoSubTitleColor() {
-    return nightMode ? Color4B{99, 109, 121, 255} : Color4B{65, 74, 85, 255};
+    return nightMode ? Color4B{169, 177, 189, 255} : Color4B{65, 74, 85, 255};
 }
 Color4B ColorTheme::getListTitleColor() {
     return nightMode ? Color4B{229, 233, 238, 255} : Color4B{65, 74, 85, 255};
@@ -59,6 +61,12 @@ std::string ColorTheme::getSettingsSoundFile() {
 }
 std::string ColorTheme::getSettingsMusicFile() {
     return nightMode ? "music.png" : "music_dark.png";
+}
+std::string ColorTheme::getSettingsSoundOffFile() {
+    return nightMode ? "sound_crossed.png" : "sound_crossed_dark.png";
+}
+std::string ColorTheme::getSettingsMusicOffFile() {
+    return nightMode ? "music_crossed.png" : "music_crossed_dark.png";
 }
 std::string ColorTheme::getSettingsTutorialFile() {
     return nightMode ? "tutorial.png" : "tutorial_dark.png";

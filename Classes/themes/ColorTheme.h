@@ -28,6 +28,9 @@ public:
     virtual std::string getFontName();
     virtual std::string getSettingsSoundFile();
     virtual std::string getSettingsMusicFile();
+    // The crossed pictures the settings show while sound effects or music are off.
+    virtual std::string getSettingsSoundOffFile();
+    virtual std::string getSettingsMusicOffFile();
     virtual std::string getSettingsTutorialFile();
     virtual std::string getSettingsNightModeFile();
     virtual std::string getSwitchBackgroundFile();

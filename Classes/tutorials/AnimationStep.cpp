@@ -62,6 +62,7 @@ void RequireAnimationStep::runAnimation() {
     }
     if (level->getPaintValue() != _requiredValue) {
         _owner->runTapAnimation(slotForValue(level, _requiredValue));
+        _owner->showColourHint(_requiredValue);
         return;
     }
     GridIndex start = _cells.back();
@@ -72,6 +73,7 @@ void RequireAnimationStep::runAnimation() {
         }
     }
     _owner->getHand()->setRotation(0.0f);
+    _owner->showColourHint(_requiredValue);
     engine::FiniteTimeAction* swipe = _owner->animateSwipeRow(start, _to);
     if (_action)
         _owner->getScene()->runAction(engine::Sequence::create(_action.get(), swipe, nullptr));
@@ -101,6 +103,7 @@ void EraseAnimationStep::runAnimation() {
         return;
     }
     _owner->runTapAnimation(slotForValue(level, value));
+    _owner->showColourHint(value);
 }
 
 bool EraseAnimationStep::fitsBoard(int rows, int columns) const {

@@ -3,6 +3,7 @@
 #include "tutorials/AnimationTutorialSteps.h"
 
 #include "GameElements/ColorPicker.h"
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/GameTile.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
@@ -219,9 +220,41 @@ void AnimationTutorialSteps::cancelAnimation() {
     animationCleanup();
 }
 
+void AnimationTutorialSteps::showColourHint(int value) {
+    Level* level = getLevel();
+    if (!_hand || level == nullptr)
+        return;
+    if (_colourHint == nullptr) {
+        _colourHint = SpriteUtility::spriteWithFrame(GameTile::kPicture);
+        _colourHintSymbol = ColourSymbols::createSprite();
+        if (_colourHintSymbol == nullptr)
+            return;
+        _colourHint->addChild(_colourHintSymbol);
+        _hand->addChild(_colourHint);
+    }
+    const ColorMap& map = level->getGrid()->getColorMap();
+    const auto found = map.find(value);
+    const int index = ColourSymbols::symbolIndex(map, value);
+    const engine::Size tile = _colourHint->getContentSize();
+    if (found == map.end() || index < 0 || !ColourSymbols::enabled() || tile.width <= 0.0f) {
+        _colourHint->setVisible(false);
+        return;
+    }
+    const engine::Size hand = _hand->getContentSize();
+    _colourHint->setColor(found->second);
+    _colourHint->setScale(kColourHintSide / tile.width);
+    _colourHint->setPosition(hand.width * kColourHintX, hand.height * kColourHintY);
+    _colourHint->setRotation(-_hand->getRotation());
+    _colourHintSymbol->setPosition(tile.width * 0.5f, tile.height * 0.5f);
+    ColourSymbols::show(_colourHintSymbol, index, found->second, tile.width * GameTile::kSymbolShare);
+    _colourHint->setVisible(true);
+}
+
 void AnimationTutorialSteps::animationCleanup() {
     if (_hand)
         _hand->setVisible(false);
+    if (_colourHint != nullptr)
+        _colourHint->setVisible(false);
     if (Level* level = getLevel()) {
         level->getSelectionCounter()->setVisible(false);
         for (GameTile* tile : level->getGrid()->getTiles()) {

@@ -35,6 +35,10 @@ public:
     // The colour buttons' tap slots start after the undo button, the hint's place and the cross.
     static constexpr int kFirstColourSlot = 3;
     static constexpr float kSlotWidth = 100.0f;
+    // The colour hint the hand carries: its side, and its centre in the hand picture's own space.
+    static constexpr float kColourHintSide = 44.0f;
+    static constexpr float kColourHintX = 0.88f;
+    static constexpr float kColourHintY = 0.45f;
 
     ~AnimationTutorialSteps() override;
 
@@ -68,6 +72,12 @@ public:
     virtual engine::FiniteTimeAction* hintTileBlink(int line, int k, bool isRow);
     // The hand taps the clue bar of a row or column (k is not used).
     virtual engine::FiniteTimeAction* hintTileTap(int line, int k, bool isRow);
+    // With colour symbols on, the hand carries a small tile of `value`'s colour with its symbol, upright
+    // however the hand is turned (call it after turning the hand); for other values, or with symbols
+    // off, it carries none. The hint goes when the hand does.
+    virtual void showColourHint(int value);
+    engine::Sprite* getColourHint() const { return _colourHint; }
+    engine::Sprite* getColourHintSymbol() const { return _colourHintSymbol; }
     // Hides hand and counter, clears the tiles' highlights and restarts the 4-second wait.
     virtual void animationCleanup();
     virtual void cancelAnimation();
@@ -109,6 +119,9 @@ protected:
     // A child of the scene while the script lives.
     engine::RefPtr<engine::Sprite> _hand;
     std::vector<std::unique_ptr<AnimationStep>> _steps;
+    // Children of the hand, made with the first hint.
+    engine::Sprite* _colourHint = nullptr;
+    engine::Sprite* _colourHintSymbol = nullptr;
     // Points into `_steps`; null when every step is satisfied.
     AnimationStep* _currentStep = nullptr;
 

@@ -167,6 +167,24 @@ void StaticTutorialViewController::setPrimary(InterstitialTutorialLayer* page) {
         _primary = page;
 }
 
+std::vector<FocusItem> StaticTutorialViewController::focusItems() {
+    std::vector<FocusItem> items;
+    if (_primary != nullptr) {
+        // The pages take no press; the arrows page through them.
+        items.emplace_back(_primary, nullptr, [this](int direction) -> engine::Node* {
+            InterstitialTutorialLayer* next = direction < 0 ? getPreviousPrimary() : getNextPrimary();
+            if (next == nullptr)
+                return nullptr;
+            setPrimary(next);
+            scrollToPrimary();
+            return next;
+        });
+    }
+    for (FocusItem& back : TitleViewController::focusItems())
+        items.push_back(std::move(back));
+    return items;
+}
+
 InterstitialTutorialLayer* StaticTutorialViewController::getPreviousPrimary() const {
     for (std::size_t i = 1; i < _pages.size(); ++i)
         if (_pages[i].get() == _primary)

@@ -44,6 +44,8 @@ public:
     void layoutView() override;
     // Leaving, only the primary page stays visible while the screen slides away.
     void onBackButton(engine::Ref* sender, engine::Widget::TouchEventType kind) override;
+    // The primary page, which Left and Right page through, then the back button.
+    std::vector<FocusItem> focusItems() override;
 
     // Moves every page by dx; the page then covering the screen's centre becomes primary.
     void moveTuts(float dx);

@@ -7,7 +7,7 @@
 
 #include "engine/base/ArgumentParser.h"
 #include "engine/io/FileIO.h"
-#include "shell/PictureNames.h"
+#include "kit/PictureNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,6 +86,8 @@ int check(int argc, char** argv) {
     }
     std::vector<std::string> sheetNames(std::begin(PictureNames::sheetFrames),
                                         std::end(PictureNames::sheetFrames));
+    sheetNames.insert(sheetNames.end(), std::begin(PictureNames::symbolFrames),
+                      std::end(PictureNames::symbolFrames));
     std::vector<std::string> fileNames(std::begin(PictureNames::filePictures),
                                        std::end(PictureNames::filePictures));
     std::vector<std::string> problems = PictureCheck::run(root, sheetNames, fileNames);

@@ -17,23 +17,40 @@
 
 namespace engine {
 
+namespace {
+
+// strerror_r's result: the GNU form returns the text (in `buffer` or not), the POSIX form fills `buffer`.
+[[maybe_unused]] const char* errorTextOf(const char* result, const char*) {
+    return result;
+}
+[[maybe_unused]] const char* errorTextOf(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
+}
+
+} // namespace
+
 std::string systemErrorText(int error) {
     char buffer[256];
-    // The GNU form returns a pointer that may or may not be `buffer`.
-    const char* text = strerror_r(error, buffer, sizeof buffer);
+    const char* text = errorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
     return text ? std::string(text) : std::string("error ") + std::to_string(error);
 }
 
 namespace {
 
+class FolderHandle;
+bool openTargetFolder(const std::string& path, FolderHandle& folder, std::string& base, std::string& reason);
+bool insideConfinedFolder(const std::string& path);
+
+// Opens `path` for reading without blocking on a FIFO or a device. Below the confined folder no symbolic
+// link is followed, neither for the file nor for a folder on the way.
+int openForReading(const std::string& path, std::string& reason);
+
 // Opens `path` for reading without blocking on a FIFO or a device, and checks on the opened file that it
 // is a regular file of at most `maxBytes`. -1 with `reason` set otherwise.
 int openRegularFile(const std::string& path, std::size_t maxBytes, struct stat& info, std::string& reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        reason = systemErrorText(errno);
+    int fd = openForReading(path, reason);
+    if (fd < 0)
         return -1;
-    }
     if (::fstat(fd, &info) != 0) {
         reason = systemErrorText(errno);
         ::close(fd);
@@ -111,6 +128,33 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
     return ok;
 }
 
+bool readFileStart(const std::string& path, std::size_t count, std::string& out, std::string& reason) {
+    out.clear();
+    struct stat info {};
+    int fd = openRegularFile(path, kNoSizeLimit, info, reason);
+    if (fd < 0)
+        return false;
+    out.resize(count);
+    std::size_t used = 0;
+    while (used < count) {
+        ssize_t got = ::read(fd, &out[used], count - used);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reason = systemErrorText(errno);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    out.resize(used);
+    return true;
+}
+
 bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::size_t& size,
                    std::string& reason, std::size_t maxBytes) {
     std::size_t capacity = 0;
@@ -185,8 +229,7 @@ private:
 // folder is opened as the path names it. False with `reason` set when it cannot be opened.
 bool openTargetFolder(const std::string& path, FolderHandle& folder, std::string& base, std::string& reason) {
     const std::string confined = currentConfinedFolder();
-    const bool inside =
-        !confined.empty() && path.size() > confined.size() && path.compare(0, confined.size(), confined) == 0;
+    const bool inside = insideConfinedFolder(path);
     std::size_t slash = path.rfind('/');
     base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.empty() || base == "." || base == "..") {
@@ -229,6 +272,31 @@ bool openTargetFolder(const std::string& path, FolderHandle& folder, std::string
     return true;
 }
 
+bool insideConfinedFolder(const std::string& path) {
+    const std::string confined = currentConfinedFolder();
+    return !confined.empty() && path.size() > confined.size() &&
+           path.compare(0, confined.size(), confined) == 0;
+}
+
+int openForReading(const std::string& path, std::string& reason) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (!insideConfinedFolder(path)) {
+        const int fd = ::open(path.c_str(), flags);
+        if (fd < 0)
+            reason = systemErrorText(errno);
+        return fd;
+    }
+    FolderHandle folder;
+    std::string base;
+    if (!openTargetFolder(path, folder, base, reason))
+        return -1;
+    const int fd = ::openat(folder.get(), base.c_str(), flags | O_NOFOLLOW);
+    if (fd < 0)
+        reason = errno == ELOOP ? "is a symbolic link, which is not followed in the data folder"
+                                : systemErrorText(errno);
+    return fd;
+}
+
 std::string temporaryName(const std::string& base, unsigned number) {
     return "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(number) + ".tmp";
 }
@@ -244,6 +312,24 @@ bool allDigits(const std::string& text, std::size_t from, std::size_t to) {
 
 } // namespace
 
+namespace {
+
+thread_local std::string lastWriteFailureText;
+
+// Logs a failed write (an information line: the callers say what it means to them) and keeps its
+// reason for lastWriteFailure on this thread.
+bool failWrite(const std::string& path, const std::string& reason) {
+    log("cannot write \"%s\": %s", path.c_str(), reason.c_str());
+    lastWriteFailureText = reason;
+    return false;
+}
+
+} // namespace
+
+std::string lastWriteFailure() {
+    return lastWriteFailureText;
+}
+
 void setConfinedFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(confinedMutex);
     confinedFolder = folder;
@@ -253,10 +339,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     FolderHandle folder;
     std::string base;
     std::string reason;
-    if (!openTargetFolder(path, folder, base, reason)) {
-        logWarning("cannot write \"%s\": %s", path.c_str(), reason.c_str());
-        return false;
-    }
+    if (!openTargetFolder(path, folder, base, reason))
+        return failWrite(path, reason);
 
     // The file being replaced keeps its permission bits; a symbolic link in its place is replaced as a
     // link, never followed.
@@ -277,10 +361,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(errno).c_str());
-        return false;
-    }
+    if (fd < 0)
+        return failWrite(path, systemErrorText(errno));
 
     bool ok = (!replacing || ::fchmod(fd, keptMode) == 0) &&
               writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
@@ -295,8 +377,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     if (!ok) {
         ::unlinkat(folder.get(), temp.c_str(), 0);
-        logWarning("cannot write \"%s\": %s", path.c_str(), systemErrorText(error).c_str());
-        return false;
+        return failWrite(path, systemErrorText(error));
     }
     // Makes the rename itself durable; a folder that cannot be synced does not fail the write.
     ::fsync(folder.get());

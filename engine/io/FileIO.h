@@ -22,6 +22,10 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& reaso
 bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::size_t& size,
                    std::string& reason, std::size_t maxBytes = kNoSizeLimit);
 
+// Reads at most the first `count` bytes of the regular file at `path` into `out` (fewer when the file
+// is shorter), opened as readWholeFile opens it. False with `reason` set on failure.
+bool readFileStart(const std::string& path, std::size_t count, std::string& out, std::string& reason);
+
 // Writes `size` bytes to a temporary file in the folder of `path`, flushes it to the disk and renames it
 // over `path`. A file that is replaced keeps its permission bits; a new file gets `newFileMode` less the
 // process's umask. Below the confined folder (setConfinedFolder) no symbolic link is followed, so a
@@ -29,6 +33,9 @@ bool readWholeFile(const std::string& path, std::unique_ptr<char[]>& out, std::s
 // untouched, one line naming the file and the reason is logged, and false is returned.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size,
                          unsigned newFileMode = 0666);
+
+// The reason of the last writeFileAtomically on this thread that failed ("" when none has).
+std::string lastWriteFailure();
 
 // Makes every later write to a path below `folder` (absolute, ending with '/') open each folder and the
 // file below it without following symbolic links; "" lifts the confinement. The writable folder of

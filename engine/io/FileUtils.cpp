@@ -339,15 +339,25 @@ bool FileUtils::copyFile(const std::string& from, const std::string& to) {
 }
 
 std::string FileUtils::keepDamagedCopy(const std::string& path) {
+    struct stat original {};
+    if (::lstat(path.c_str(), &original) != 0)
+        return {};
+    const bool regular = S_ISREG(original.st_mode);
     std::string damaged;
     std::string reason;
-    if (!readWholeFile(path, damaged, reason))
+    if (regular && !readWholeFile(path, damaged, reason))
         return {};
     for (int number = 0;; ++number) {
         std::string copy = path + ".damaged" + (number == 0 ? "" : "." + std::to_string(number));
         struct stat info {};
-        if (::lstat(copy.c_str(), &info) != 0)
-            return copyFile(path, copy) ? copy : std::string();
+        if (::lstat(copy.c_str(), &info) != 0) {
+            if (regular)
+                return copyFile(path, copy) ? copy : std::string();
+            // A link, a folder or a special file is moved aside whole: nothing behind it is read.
+            return renameFile(path, copy) ? copy : std::string();
+        }
+        if (!regular)
+            continue;
         std::string kept;
         if (S_ISREG(info.st_mode) && readWholeFile(copy, kept, reason) && kept == damaged)
             return copy;

@@ -75,7 +75,9 @@ public:
     // Keeps a copy of the (damaged) file at `path` beside it under the first free name of `path` +
     // ".damaged", ".damaged.1", ".damaged.2", ...: an earlier copy is never replaced, and a name taken by
     // anything else (a folder, a link) is passed over. A copy already holding the same bytes (the same
-    // damage read again) is taken as kept. The copy's path; "" when none could be kept.
+    // damage read again) is taken as kept. Anything but a regular file (a symbolic link, a folder, a
+    // FIFO) is not read but moved to that name, so that the name is free again. The copy's path; "" when
+    // none could be kept.
     std::string keepDamagedCopy(const std::string& path);
     // Creates the folder and any missing parents; true when it exists afterwards.
     bool createDirectory(const std::string& path);

@@ -4,10 +4,13 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileIO.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/XmlText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,8 +27,10 @@ bool isBlank(const char* text, std::size_t size) {
     return true;
 }
 
-// `xml` holds `size` bytes followed by a NUL.
-bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& reason) {
+// `xml` holds `size` bytes followed by a NUL. With `repaired`, faulty text is read repaired and
+// `*repaired` tells whether any was.
+bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& reason, bool* repaired = nullptr,
+                 std::size_t maxStringBytes = kNoSizeLimit) {
     out = Value();
     if (isBlank(xml, size)) {
         reason = size == 0 ? "the file is empty" : "the file holds only white space";
@@ -36,7 +41,12 @@ bool parseBuffer(const char* xml, std::size_t size, Value& out, std::string& rea
         return false;
     }
     PlistReader reader;
-    return reader.read(xml, size, out, reason);
+    reader.setRepairText(repaired != nullptr);
+    reader.setMaxStringBytes(maxStringBytes);
+    const bool ok = reader.read(xml, size, out, reason);
+    if (repaired)
+        *repaired = reader.textRepaired();
+    return ok;
 }
 
 bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
@@ -44,12 +54,13 @@ bool parseBuffer(const std::string& xml, Value& out, std::string& reason) {
 }
 
 // Pack files run to megabytes: read into a buffer that is not cleared first.
-bool loadFile(const std::string& path, Value& out, std::string& reason, std::size_t maxBytes = kNoSizeLimit) {
+bool loadFile(const std::string& path, Value& out, std::string& reason, std::size_t maxBytes = kNoSizeLimit,
+              bool* repaired = nullptr, std::size_t maxStringBytes = kNoSizeLimit) {
     std::unique_ptr<char[]> contents;
     std::size_t size = 0;
     if (!readWholeFile(path, contents, size, reason, maxBytes))
         return false;
-    return parseBuffer(contents.get(), size, out, reason);
+    return parseBuffer(contents.get(), size, out, reason, repaired, maxStringBytes);
 }
 
 const char* kindName(const Value& value) {
@@ -91,10 +102,20 @@ bool parse(const std::string& xml, Value& out, std::string& reason) {
     return parseBuffer(xml, out, reason);
 }
 
-bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason, std::size_t maxBytes) {
+bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason, std::size_t maxBytes,
+                    std::size_t maxStringBytes) {
     out.clear();
     Value root;
-    return loadFile(path, root, reason, maxBytes) &&
+    return loadFile(path, root, reason, maxBytes, nullptr, maxStringBytes) &&
+           takeRoot(root, Value::Type::MAP, out, reason, "a dictionary");
+}
+
+bool loadDictionaryRepairingText(const std::string& path, ValueMap& out, std::string& reason,
+                                 std::size_t maxBytes, bool& repaired, std::size_t maxStringBytes) {
+    out.clear();
+    repaired = false;
+    Value root;
+    return loadFile(path, root, reason, maxBytes, &repaired, maxStringBytes) &&
            takeRoot(root, Value::Type::MAP, out, reason, "a dictionary");
 }
 
@@ -171,27 +192,43 @@ char* indent(char* at, int depth) {
     return at + depth;
 }
 
-// The longest an escaped character grows to ("&#31;").
+// The longest one byte of text grows to ("&#13;"; a byte of invalid UTF-8 becomes U+FFFD, three).
 constexpr std::size_t maxEscapedLength = 5;
 
+// The text as XML 1.0 takes it: the markup characters escaped, a carriage return as a reference (a
+// reader would fold it into a line feed), invalid UTF-8 replaced by U+FFFD, and the characters XML 1.0
+// does not allow (other controls, U+FFFE, U+FFFF) left out.
 char* putEscaped(char* at, const std::string& text) {
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '&') {
-            at = put(at, "&amp;");
-        } else if (c == '<') {
-            at = put(at, "&lt;");
-        } else if (c == '>') {
-            at = put(at, "&gt;");
-        } else if (c < 0x20 && c != '\t' && c != '\n') {
-            // A carriage return would be folded into a line feed by any reader; other controls have no
-            // literal form in XML.
-            at = put(at, "&#");
-            at = std::to_chars(at, at + 2, static_cast<unsigned>(c)).ptr;
-            *at++ = ';';
-        } else {
-            *at++ = ch;
+    const auto* c = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = c + text.size();
+    while (c < end) {
+        const unsigned char byte = *c;
+        if (byte >= 0x80) {
+            std::uint32_t code = 0;
+            const std::size_t length = xmltext::decodeUtf8(c, end, code);
+            if (length == 0) {
+                at = put(at, xmltext::kReplacement);
+                ++c;
+                continue;
+            }
+            if (xmltext::isXmlChar(code)) {
+                std::memcpy(at, c, length);
+                at += length;
+            }
+            c += length;
+            continue;
         }
+        if (byte == '&')
+            at = put(at, "&amp;");
+        else if (byte == '<')
+            at = put(at, "&lt;");
+        else if (byte == '>')
+            at = put(at, "&gt;");
+        else if (byte == '\r')
+            at = put(at, "&#13;");
+        else if (byte >= 0x20 || byte == '\t' || byte == '\n')
+            *at++ = static_cast<char>(byte);
+        ++c;
     }
     return at;
 }
@@ -217,7 +254,18 @@ char* putReal(char* at, double number) {
         return put(at, "nan");
     if (std::isinf(number))
         return number > 0 ? put(at, "+infinity") : put(at, "-infinity");
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     return std::to_chars(at, at + 32, number).ptr;
+#else
+    // A standard library without floating-point to_chars: the fewest digits that read back the same.
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(at, 32, "%.*g", digits, number);
+        if (std::strtod(at, nullptr) == number)
+            break;
+    }
+    return at + length;
+#endif
 }
 
 // Room for a line holding one scalar element other than a string: the indent and at most this much.

@@ -19,9 +19,16 @@ bool parse(const std::string& xml, Value& out, std::string& reason);
 
 // Reads a file whose root must be a dictionary. Returns false with `reason` set when the file cannot be
 // read (readWholeFile: not a regular file, or longer than `maxBytes`), is empty, is not a well-formed
-// property list or has another kind of root. Never logs.
+// property list or has another kind of root. Strings longer than `maxStringBytes` are read cut to it
+// (PlistReader::setMaxStringBytes). Never logs.
 bool loadDictionary(const std::string& path, ValueMap& out, std::string& reason,
-                    std::size_t maxBytes = kNoSizeLimit);
+                    std::size_t maxBytes = kNoSizeLimit, std::size_t maxStringBytes = kNoSizeLimit);
+
+// The same, but keys and strings that are not valid XML 1.0 text are read repaired (PlistReader) rather
+// than refused; `repaired` tells whether any were. For files written before their text was checked.
+bool loadDictionaryRepairingText(const std::string& path, ValueMap& out, std::string& reason,
+                                 std::size_t maxBytes, bool& repaired,
+                                 std::size_t maxStringBytes = kNoSizeLimit);
 
 // The forms below read as an empty container when anything is wrong, and log exactly one line naming
 // the file (or `nameForLog`) and the reason.

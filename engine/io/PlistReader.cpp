@@ -1,6 +1,8 @@
 // The single-pass XML property list reader.
 #include "engine/io/PlistReader.h"
 
+#include "engine/io/XmlText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -90,6 +92,7 @@ bool parseReal(const char* begin, const char* end, double& out) {
         ++begin;
     if (begin == end || (begin != start && *begin == '-'))
         return false;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto result = std::from_chars(begin, end, out);
     if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
         // Too large or too small for a double: take the nearest, as strtod does.
@@ -97,6 +100,19 @@ bool parseReal(const char* begin, const char* end, double& out) {
         return true;
     }
     return result.ec == std::errc() && result.ptr == end;
+#else
+    // A standard library without floating-point from_chars: strtod on what from_chars would accept (no
+    // space, no hexadecimal), the nearest double when out of range.
+    const char first = *(begin < end && *begin == '-' ? begin + 1 : begin);
+    const bool digitOrPoint = (first >= '0' && first <= '9') || first == '.';
+    const bool word = first == 'i' || first == 'I' || first == 'n' || first == 'N';
+    const std::string text(begin, end);
+    if ((!digitOrPoint && !word) || text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    out = std::strtod(text.c_str(), &stop);
+    return stop == text.c_str() + text.size();
+#endif
 }
 
 void appendUtf8(std::string& out, std::uint32_t code) {
@@ -236,6 +252,7 @@ bool PlistReader::read(const char* text, std::size_t size, Value& out, std::stri
     _why.clear();
     _where = nullptr;
     _xmlFault = false;
+    _textRepaired = false;
     bool ok = readDocument(first, &out);
     // A plist fault found first stands only when the XML as a whole is well-formed.
     if (!ok && !_xmlFault)
@@ -377,7 +394,10 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
     if (name.is("string")) {
         if (!readLeafText(name, empty))
             return false;
-        out = Value(std::string(_text.begin, _text.end));
+        std::string text;
+        if (!takeText(tag, "<string>", text, _maxStringBytes))
+            return false;
+        out = Value(std::move(text));
         return true;
     }
     if (name.is("real")) {
@@ -478,7 +498,9 @@ bool PlistReader::readDict(bool empty, int depth, Value& out) {
                                           "> where a <key> was expected in <dict>");
         if (!readLeafText(name, keyEmpty))
             return false;
-        std::string key(_text.begin, _text.end);
+        std::string key;
+        if (!takeText(keyTag, "<key>", key, static_cast<std::size_t>(-1)))
+            return false;
         item = nextChild(dictText, nullptr);
         if (item == Item::EndTag)
             return plistError(keyTag, "key \"" + key + "\" has no value");
@@ -548,6 +570,31 @@ bool PlistReader::readPlainInteger(std::int64_t& out) {
     out = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     _p = s + 10;
     return true;
+}
+
+// The text of the leaf just read, when it is valid UTF-8 of characters XML 1.0 allows; repaired
+// (xmltext::repaired) when the reader repairs text, a fault otherwise.
+bool PlistReader::takeText(const char* tag, const char* element, std::string& out, std::size_t maxBytes) {
+    std::size_t size = _text.size();
+    if (size > maxBytes) {
+        size = maxBytes;
+        while (size > 0 && (static_cast<unsigned char>(_text.begin[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    std::string what;
+    const std::size_t fault = xmltext::firstFault(_text.begin, size, what);
+    if (fault == std::string::npos) {
+        out.assign(_text.begin, size);
+        return true;
+    }
+    if (_repairText) {
+        bool changed = false;
+        out = xmltext::repaired(_text.begin, size, changed);
+        _textRepaired = true;
+        return true;
+    }
+    return plistError(tag,
+                      std::string(element) + " holds " + what + " at its byte " + std::to_string(fault + 1));
 }
 
 // A scalar's content through its end tag into `_text` and `_firstEnd`.
@@ -949,8 +996,8 @@ const char* PlistReader::appendReference(const char* at, const char* end) {
                 break;
             code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
         }
-        if (s < end && *s == ';' && s > digits && code != 0 && code <= 0x10FFFF &&
-            (code < 0xD800 || code > 0xDFFF)) {
+        // A reference to U+0000 is resolved too, so that the check of the text refuses it.
+        if (s < end && *s == ';' && s > digits && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
             appendUtf8(_scratch, code);
             return s + 1;
         }

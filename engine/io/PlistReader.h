@@ -26,6 +26,16 @@ public:
     // earlier.
     // `text` holds `size` bytes followed by a NUL.
     bool read(const char* text, std::size_t size, Value& out, std::string& reason);
+    // Keys and strings must be valid UTF-8 made of characters XML 1.0 allows (control characters other
+    // than tab, line feed and carriage return, U+FFFE and U+FFFF are not, written out or as references);
+    // a document breaking that is refused, naming the element, the fault and its byte. With `repair`,
+    // such text is read repaired instead (invalid UTF-8 as U+FFFD, forbidden characters left out).
+    void setRepairText(bool repair) { _repairText = repair; }
+    // Strings longer than `bytes` are read cut to that length, at a character boundary, and never
+    // copied whole (for readers that keep only short texts).
+    void setMaxStringBytes(std::size_t bytes) { _maxStringBytes = bytes; }
+    // Whether the last read repaired any text.
+    bool textRepaired() const { return _textRepaired; }
 
 private:
     struct Span {
@@ -46,6 +56,7 @@ private:
     bool readScalar(Span name, bool empty, const char* tag, Value& out);
     bool readPlainInteger(std::int64_t& out);
     bool readLeafText(Span name, bool empty);
+    bool takeText(const char* tag, const char* element, std::string& out, std::size_t maxBytes);
     bool readLeafTextSlowly(Span name);
     bool checkBlank(Span text, const char* container);
 
@@ -89,6 +100,9 @@ private:
     std::string _why;
     const char* _where = nullptr;
     bool _xmlFault = false;
+    bool _repairText = false;
+    std::size_t _maxStringBytes = static_cast<std::size_t>(-1);
+    bool _textRepaired = false;
 };
 
 } // namespace plist

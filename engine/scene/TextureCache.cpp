@@ -52,6 +52,7 @@ Texture* TextureCache::getTextureForKey(const std::string& fullPath) const {
 
 void TextureCache::removeTextureForKey(const std::string& fullPath) {
     _textures.erase(fullPath);
+    _reportedMissing.erase(fullPath);
 }
 
 void TextureCache::removeAllTextures() {

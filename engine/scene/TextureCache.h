@@ -23,6 +23,8 @@ public:
     Texture* addImage(const std::string& nameOrPath, std::string* fullPath = nullptr);
     // A texture already loaded under this full path, or nullptr.
     Texture* getTextureForKey(const std::string& fullPath) const;
+    // Forgets the texture under this full path, and that it could not be read: the next request reads
+    // the file again.
     void removeTextureForKey(const std::string& fullPath);
     // Drops every texture and forgets which names were reported missing.
     void removeAllTextures();

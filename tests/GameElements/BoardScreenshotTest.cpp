@@ -11,6 +11,7 @@
 #include "GameElements/RowInfo/InfoTile.h"
 #include "gameplay/rules/Board.h"
 #include "kit/DynamicBackground.h"
+#include "menus/LevelCell.h"
 #include "model/Utility.h"
 #include "themes/Themes.h"
 
@@ -30,6 +31,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -246,6 +248,56 @@ class ThumbnailScreenshotTest : public BoardShots {
 protected:
     void SetUp() override { start(Shot{"Mint", false}); }
 };
+
+// A solved puzzle whose thumbnail is missing, damaged or declares a huge picture (an inflate bomb) shows
+// the question mark without decoding it, and its picture is drawn again from the solution for the next
+// visit of the list.
+TEST_F(ThumbnailScreenshotTest, DamagedOrHugeThumbnailsAreNotDecodedAndAreDrawnAgain) {
+    LevelParameters puzzle = puzzleOf(banner(), 34);
+    puzzle.completed = true;
+    const std::string path = Utility::pngPath(puzzle.imageFileName());
+    // The PNG signature, an IHDR chunk declaring 30000 x 30000 pixels, a little data and the end.
+    const std::string bomb =
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 29) + "crc." +
+        std::string("\0\0\0\x05IDAT", 8) + "xxxxxcrc." + std::string("\0\0\0\0IEND", 8) + "crc.";
+    const std::pair<const char*, std::string> faults[] = {
+        {"missing", ""}, {"not a picture", "damage"}, {"a huge picture", bomb}};
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.first);
+        std::filesystem::remove(path);
+        if (!fault.second.empty())
+            std::ofstream(path, std::ios::binary) << fault.second;
+        testing::internal::CaptureStdout();
+        LevelCell* first = LevelCell::createWith(_theme.get());
+        first->setContentSize(engine::Size(181, 241));
+        first->setLevel(puzzle);
+        director->step(1.0f / 60);
+        director->step(1.0f / 60);
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(first->isShowingThumbnail());
+        if (fault.second == bomb) {
+            EXPECT_NE(log.find("declares 30000 x 30000 pixels"), std::string::npos) << log;
+        }
+        int wide = 0;
+        int high = 0;
+        std::vector<unsigned char> rgba;
+        ASSERT_TRUE(readPngWithin(path, GridRenderer::kMaxThumbnailPixels, GridRenderer::kMaxThumbnailPixels,
+                                  wide, high, rgba))
+            << "drawn again from the solution";
+        EXPECT_EQ(wide, 181);
+        LevelCell* next = LevelCell::createWith(_theme.get());
+        next->setContentSize(engine::Size(181, 241));
+        next->setLevel(puzzle);
+        EXPECT_TRUE(next->isShowingThumbnail()) << "the next visit shows it";
+    }
+    std::vector<unsigned char> rgba;
+    int wide = 0;
+    int high = 0;
+    std::ofstream(path, std::ios::binary) << bomb;
+    EXPECT_FALSE(readImage(path, wide, high, rgba)) << "no loader decodes it";
+}
 
 TEST_F(ThumbnailScreenshotTest, AFiveByTenPuzzleBecomesA181By90Picture) {
     LevelParameters puzzle = puzzleOf(banner(), 33);

@@ -33,6 +33,11 @@ public:
     void getOngoingLevel(const LevelCallback&) override {}
     void createPack(const PuzzlePack& pack, const SuccessCallback& callback) override {
         createdPacks.push_back(pack);
+        auto held = std::find(packs.begin(), packs.end(), pack);
+        if (held != packs.end())
+            *held = pack;
+        else
+            packs.push_back(pack);
         if (callback)
             callback(succeed);
     }

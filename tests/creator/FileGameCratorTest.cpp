@@ -75,6 +75,38 @@ TEST_F(FileGameCratorTest, NextRejectAndGenerateSplitTheList) {
     EXPECT_TRUE(source.savedLevels.empty());
 }
 
+TEST_F(FileGameCratorTest, GenerateAddsToTheScreeningPacksAndAddsNothingTwice) {
+    // The player saved a puzzle of their own into pack 10 before screening.
+    PuzzlePack held;
+    held.identifier = 10;
+    held.name = "Accepted pack";
+    LevelParameters own;
+    own.data = Matrix({{17, 17}, {0, 17}});
+    own.colorMap = {{0, Defaults::clearColor3B}, {1, engine::Color3B::WHITE}, {17, engine::Color3B::BLACK}};
+    own.packId = 10;
+    own.order = 1;
+    own.puzzleIdentifier = 10001;
+    own.name = "Mine";
+    held.puzzles.push_back(own);
+    source.packs.push_back(held);
+
+    FileGameCrator* importer = openFile("list.json", kFourPuzzles);
+    press(importer->getNextButton());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        press(creator->getGenerateButton());
+        ASSERT_EQ(source.createdPacks.size(), 2u * static_cast<size_t>(run + 1));
+        const PuzzlePack& accepted = source.createdPacks[source.createdPacks.size() - 2];
+        const PuzzlePack& remaining = source.createdPacks.back();
+        ASSERT_EQ(accepted.puzzles.size(), 2u) << "the player's puzzle and the one accepted";
+        EXPECT_EQ(accepted.puzzles[0].name, "Mine");
+        EXPECT_EQ(accepted.puzzles[0].puzzleIdentifier, 10001);
+        EXPECT_EQ(accepted.puzzles[1].order, 2);
+        EXPECT_NE(accepted.puzzles[1].puzzleIdentifier, 10001);
+        EXPECT_EQ(remaining.puzzles.size(), 3u);
+    }
+}
+
 TEST_F(FileGameCratorTest, NextStopsAtTheLastAndRejectingTheLastShowsTheOneBefore) {
     FileGameCrator* importer = openFile("list.json", kFourPuzzles);
     for (int i = 0; i < 5; ++i)

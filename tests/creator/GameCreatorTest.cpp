@@ -2,6 +2,8 @@
 // marks, the three-step dialog and the saved record.
 #include "CreatorTestFixture.h"
 
+#include "GameElements/GameGrid/InformativeGameGrid.h"
+#include "GameElements/RowInfo/GridRowInfo.h"
 #include "creator/DefaultWidgets.h"
 #include "model/Defaults.h"
 #include "tools/creator/CreatorRecords.h"
@@ -121,6 +123,54 @@ TEST_F(GameCreatorTest, ThePaintedPictureIsNeverTakenAsSolved) {
     EXPECT_FALSE(level->checkSolution());
     slide(creator->getColumnSlider(), 0);
     EXPECT_FALSE(level->checkSolution());
+}
+
+namespace {
+
+// The bar's runs as (count, value) pairs, in the order the bar holds them.
+std::vector<std::pair<int, int>> runsOf(const GridRowInfo* bar) {
+    std::vector<std::pair<int, int>> runs;
+    for (const InfoData& run : bar->getDataSet().runs)
+        runs.emplace_back(run.count, run.value);
+    return runs;
+}
+
+} // namespace
+
+TEST_F(GameCreatorTest, TheClueBarsShowTheCluesOfThePictureAfterEachStrokeOnTheSameGrid) {
+    open();
+    sizeBoard(4, 3);
+    InformativeGameGrid* grid = level->getGrid();
+    const GameTile* tile = grid->tileForIndex(GridIndex{0, 0});
+    chooseInCreator(6);
+    strokeCells(0, 0, 0, 2);
+    chooseInCreator(9);
+    tapCell(2, 0);
+    tapCell(2, 3);
+    using Runs = std::vector<std::pair<int, int>>;
+    const std::vector<GridRowInfo*>& rows = grid->getRowBars();
+    const std::vector<GridRowInfo*>& columns = grid->getColumnBars();
+    EXPECT_EQ(runsOf(rows[0]), (Runs{{3, 6}}));
+    EXPECT_EQ(runsOf(rows[1]), (Runs{{0, 0}}));
+    // Two runs of one colour, whichever end the bar starts from.
+    EXPECT_EQ(runsOf(rows[2]), (Runs{{1, 9}, {1, 9}}));
+    EXPECT_EQ(runsOf(columns[0]).size(), 2u);
+    EXPECT_EQ(runsOf(columns[3]), (Runs{{1, 9}}));
+    // The new numbers are on the bars, and a row bar still ends at the board's edge.
+    EXPECT_EQ(rows[2]->getClueTiles().size(), 2u);
+    EXPECT_FLOAT_EQ(rows[2]->getPositionX() + rows[2]->getContentSize().width, -GridRowInfo::kLeafGap);
+    // Not a new grid: the tiles under the finger stay the same.
+    EXPECT_EQ(grid->tileForIndex(GridIndex{0, 0}), tile);
+
+    // Crosses are not part of the picture; an undo takes its stroke's clues back.
+    chooseInCreator(1);
+    tapCell(1, 1);
+    EXPECT_EQ(runsOf(rows[1]), (Runs{{0, 0}}));
+    chooseInCreator(6);
+    tapCell(1, 2);
+    EXPECT_EQ(runsOf(rows[1]), (Runs{{1, 6}}));
+    pressUndoButton();
+    EXPECT_EQ(runsOf(rows[1]), (Runs{{0, 0}}));
 }
 
 TEST_F(GameCreatorTest, SeveralSolutionsAreShownAndMarkedAndNothingIsAsked) {

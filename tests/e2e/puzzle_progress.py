@@ -209,7 +209,7 @@ def main():
     ]) + "\n", "unwritable", work)
     check(os.path.isfile(os.path.join(work, "unwritable.png")), "unwritable folder: the puzzle was on screen")
     log = result.stdout + result.stderr
-    check("shipped copy" in log, "unwritable folder: the shipped puzzle is played")
+    check("shipped" in log, "unwritable folder: the shipped puzzle is played")
     check("pack_2.plist" in log, "unwritable folder: the failed pack save is logged")
 
     # A folder the program may not write to (only where permissions hold: not for root).

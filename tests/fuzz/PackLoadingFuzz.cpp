@@ -1,7 +1,7 @@
 // Fuzz target: the game's pack loading and its start-up merge over a data folder whose pack file (and,
 // after a "#index" line, pack index) are the input. Afterwards every property list in the folder reads
 // whole, every shipped puzzle is installed, and nothing outside the folder has changed.
-#include "FuzzSupport.h"
+#include "StorageFuzzSupport.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "engine/io/UserDefault.h"
@@ -17,38 +17,11 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using fuzzsupport::dataFolder;
+using fuzzsupport::fail;
+using fuzzsupport::shippedPack;
 
 namespace {
-
-PuzzlePack shippedPack(int identifier, int count) {
-    PuzzlePack pack;
-    pack.identifier = identifier;
-    pack.name = "Pack " + std::to_string(identifier);
-    pack.order = identifier;
-    for (int i = 1; i <= count; ++i) {
-        LevelParameters puzzle;
-        puzzle.data = Matrix({{2, 0, i % 2 + 2}, {0, 2, 0}});
-        puzzle.progressData = Matrix(MatrixSize{2, 3});
-        puzzle.colorMap = {
-            {0, {255, 255, 255}}, {1, {255, 255, 255}}, {2, {200, 10, 10}}, {3, {10, 10, 200}}};
-        puzzle.packId = identifier;
-        puzzle.order = i;
-        puzzle.puzzleIdentifier = identifier * 100 + i;
-        puzzle.name = "Puzzle " + std::to_string(puzzle.puzzleIdentifier);
-        pack.puzzles.push_back(puzzle);
-    }
-    return pack;
-}
-
-const std::string& dataFolder() {
-    static const std::string folder = fuzzsupport::scratchFolder() + "data/";
-    return folder;
-}
-
-void fail(const std::string& what) {
-    std::fprintf(stderr, "%s\n", what.c_str());
-    std::abort();
-}
 
 void writeText(const std::string& path, const std::string& text) {
     if (!engine::writeFileAtomically(path, text.data(), text.size()))
@@ -59,20 +32,7 @@ void writeText(const std::string& path, const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::silenceStandardOutput();
-    const std::string resources = fuzzsupport::scratchFolder() + "resources/";
-    fs::create_directories(resources);
-    fs::create_directories(fuzzsupport::scratchFolder() + "outside");
-    engine::ValueMap index{{"Version", 2.0}};
-    for (const PuzzlePack& pack : {shippedPack(1, 3), shippedPack(2, 2)}) {
-        index[std::to_string(pack.identifier)] = fileNameForPackIdentifier(pack.identifier);
-        engine::plist::writeFile(engine::Value(PuzzlePackParser::toValueMap(pack)),
-                                 resources + fileNameForPackIdentifier(pack.identifier));
-    }
-    engine::plist::writeFile(engine::Value(index), resources + "LevelPacks.plist");
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(resources);
-    files->setSearchPaths({});
-    files->setWritablePath(dataFolder());
+    fuzzsupport::shipAndUseDataFolder({shippedPack(1, 3), shippedPack(2, 2)}, 2.0);
     return 0;
 }
 

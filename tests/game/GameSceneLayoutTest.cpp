@@ -1,6 +1,6 @@
 // The game scene on windows of every shape: the bars, the board, the pause menu, the restart dialog and a
 // first-use card stay inside the visible area and lay themselves out again when the window changes.
-#include "gameplay/LevelTestFixture.h"
+#include "game/GameSceneTestFixture.h"
 
 #include "GameElements/GameTitleBar.h"
 #include "GameElements/PanZoomLayer.h"
@@ -23,27 +23,12 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 
-// The node's own rectangle (0, 0, width, height) in world space.
-Rect worldRect(const engine::Node* node) {
-    const Vec2 a = node->convertToWorldSpace(Vec2::ZERO);
-    const Vec2 b =
-        node->convertToWorldSpace(Vec2(node->getContentSize().width, node->getContentSize().height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-
-bool inside(const Rect& inner, const Rect& outer) {
-    const float slack = 0.5f;
-    return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
-           inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
-}
+using scenerects::describe;
+using scenerects::inside;
+using scenerects::worldRect;
 
 bool sameRect(const Rect& a, const Rect& b) {
     return inside(a, b) && inside(b, a);
-}
-
-std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.getMinX()) + ", " + std::to_string(r.getMinY()) + ", " +
-           std::to_string(r.size.width) + " x " + std::to_string(r.size.height) + ")";
 }
 
 struct Shape {
@@ -60,28 +45,12 @@ const Shape kShapes[] = {
 
 } // namespace
 
-class GameSceneLayoutTest : public LevelTest {
+class GameSceneLayoutTest : public GameSceneFixture {
 protected:
-    void SetUp() override {
-        if (SceneNavigator::getInstance()->getScenes().empty())
-            SceneNavigator::getInstance()->setRootScene(engine::Scene::create());
-        LevelTest::SetUp();
-    }
-    void TearDown() override {
-        if (_scene != nullptr) {
-            SceneNavigator::getInstance()->popScene();
-            steps(20);
-        }
-        _scene = nullptr;
-        LevelTest::TearDown();
-    }
-
     GameScene* open() {
         LevelParameters puzzle = makePuzzle(Matrix({{2, 0, 3}, {0, 2, 0}, {3, 3, 2}}), Matrix(), 2);
         puzzle.puzzleIdentifier = 7001;
-        _scene = GameScene::createWith(nullptr, puzzle, theme());
-        SceneNavigator::getInstance()->pushScene(_scene);
-        steps(20);
+        _scene = push(GameScene::createWith(nullptr, puzzle, theme()));
         return _scene;
     }
 
@@ -96,7 +65,8 @@ protected:
                                        _scene->getLevel(),
                                        _scene->getLevel()->getBottomBar(),
                                        _scene->getLevel()->getColorPicker(),
-                                       _scene->getLevel()->getPanZoomLayer()};
+                                       _scene->getLevel()->getPanZoomLayer(),
+                                       _scene->getVictoryBar()};
         for (const engine::Node* part : parts)
             EXPECT_TRUE(inside(worldRect(part), visible)) << at << ": " << describe(worldRect(part));
         // The title bar sits under the banner at the top, the bottom bar at the bottom of the visible area.
@@ -138,8 +108,7 @@ TEST_F(GameSceneLayoutTest, EveryWindowShapeShowsTheWholeGameInsideTheVisibleAre
         _scene->pauseGame();
         steps(2);
         expectPauseMenuInside(std::string(shape.name) + " at start");
-        SceneNavigator::getInstance()->popScene();
-        steps(20);
+        closeScene();
         _scene = nullptr;
     }
 }

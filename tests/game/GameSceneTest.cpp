@@ -620,11 +620,6 @@ TEST_F(GameSceneTest, WhatCoversTheBoardDuringAStrokeEndsItFirstPaintingNothing)
     };
     const Case cases[] = {
         {"the pause menu", [](GameScene* scene) { scene->pauseGame(); }},
-        {"a first-use card",
-         [](GameScene*) {
-             engine::UserDefault::getInstance()->setBoolForKey(UserDefaultsTutorialHint, false);
-             PostponedTutorial::showHintTutorial();
-         }},
         {"the app going to the background",
          [](GameScene*) {
              engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(

@@ -1,5 +1,5 @@
 // The victory bar: back, restart and next in thirds of its width, each passing its events to the
-// delegate, and the mistakes line above them.
+// delegate, the times and the mistakes line above them.
 #include "game/VictoryButtonBar.h"
 
 #include "kit/KitTestFixture.h"
@@ -116,4 +116,29 @@ TEST_F(VictoryButtonBarTest, TheMistakesLineStandsAboveTheButtonsOnlyWhenACountI
     EXPECT_EQ(text->getString(), "Mistakes: 0");
     bar->showMistakes(-1, theme());
     EXPECT_FALSE(text->isVisible());
+}
+
+TEST_F(VictoryButtonBarTest, TheTimesShowTheSolveAndTheBestOrANewBestAboveTheButtonsUnderTheMistakes) {
+    struct Case {
+        long seconds, best;
+        bool newBest;
+        const char* text;
+    };
+    for (const Case& c : {Case{65, 58, false, "Time 01:05 \u00b7 Best 00:58"},
+                          Case{58, 58, true, "Time 00:58 \u00b7 New best!"},
+                          Case{3725, -1, false, "Time 62:05 \u00b7 New best!"}})
+        EXPECT_EQ(VictoryButtonBar::timesText(c.seconds, c.best, c.newBest), c.text);
+
+    VictoryButtonBar* bar = showBar();
+    EXPECT_FALSE(bar->getTimesLabel()->getParent()->isVisible()) << "no times before a victory";
+    bar->setTimes(65, 58, false);
+    engine::Node* pill = bar->getTimesLabel()->getParent();
+    EXPECT_TRUE(pill->isVisible());
+    EXPECT_EQ(bar->getTimesLabel()->getString(), "Time 01:05 \u00b7 Best 00:58");
+    // Centred over the bar, just above it, and the text inside the pill.
+    EXPECT_FLOAT_EQ(pill->getPositionX() + pill->getContentSize().width * 0.5f, 320.0f);
+    EXPECT_GT(pill->getPositionY(), 200.0f);
+    EXPECT_GT(pill->getContentSize().width, bar->getTimesLabel()->getContentSize().width);
+    bar->showMistakes(2, theme());
+    EXPECT_GE(bar->getMistakesText()->getPositionY(), pill->getPositionY() + pill->getContentSize().height);
 }

@@ -3,6 +3,7 @@
 // the clue-bar tap, undo and redo, the zoom set-up, the sounds, the mistake marks and the victory.
 #include "LevelTestFixture.h"
 
+#include "GameElements/BoardFit.h"
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "GameElements/SelectionCounter.h"
@@ -375,8 +376,9 @@ TEST_F(LevelTest, APuzzleThatFitsIsHeldAndALargeOneZoomsOutAboveTheBottomBar) {
     const engine::Size board = level->getGrid()->getContentSize();
     EXPECT_FALSE(layer->IsHeld());
     EXPECT_FLOAT_EQ(layer->GetMaxScale(), 1.0f);
+    const float margin = 2.0f * BoardFit::kMargin;
     EXPECT_FLOAT_EQ(layer->GetMinScale(),
-                    std::min(size.width / board.width, (size.height - bar) / board.height));
+                    std::min((size.width - margin) / board.width, (size.height - bar - margin) / board.height));
     EXPECT_FLOAT_EQ(layer->getScale(), layer->GetMinScale());
     EXPECT_EQ(layer->GetPanBoundsRect(), engine::Rect(0, bar, size.width, size.height - bar));
     // The whole board is visible above the bar.

@@ -121,7 +121,7 @@ TEST_F(DecorativeViewsTest, LogoTitlesFollowNightModeAndTheRestKeepsItsColours) 
     EXPECT_EQ(logo->getSubtitle()->getColor(), engine::Color3B(65, 74, 85));
     theme()->switchToNightMode(true);
     EXPECT_EQ(logo->getTitle()->getColor(), engine::Color3B(203, 208, 218));
-    EXPECT_EQ(logo->getSubtitle()->getColor(), engine::Color3B(99, 109, 121));
+    EXPECT_EQ(logo->getSubtitle()->getColor(), engine::Color3B(169, 177, 189));
     EXPECT_EQ(logo->getUnderline()->getColor(), engine::Color3B(169, 177, 189));
     EXPECT_EQ(logo->getLeaf()->getColor(), theme()->getLogoColor());
 }

@@ -1,11 +1,18 @@
 // The first-use cards: which load or choice brings each one, once, the gate during tutorial puzzles,
-// the card's look, and its tap that fades it away while shielding the board below.
+// the card's look, the tap or key that fades it away while shielding the board below, and the action
+// that brought a card, which is not lost.
 #include "gameplay/LevelTestFixture.h"
 
 #include "kit/InterstitialTutorialLayer.h"
 #include "kit/PostponedTutorial.h"
 
+#include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Sprite.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -191,4 +198,117 @@ TEST_F(PostponedTutorialTest, EachQueryReadsItsOwnKey) {
         }
     }
     EXPECT_EQ(cards().size(), 4u);
+}
+
+TEST_F(PostponedTutorialTest, ATapOrSpaceEnterEscapeOrBackClosesEachCardAndNoKeyReachesTheGameBelow) {
+    makeLevel(smallPuzzle(3));
+    std::vector<engine::KeyCode> reachedBelow;
+    auto* below = engine::EventListenerKeyboard::create();
+    below->onKeyPressed = [&reachedBelow](engine::KeyCode code, engine::EventKeyboard*) {
+        reachedBelow.push_back(code);
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, stage());
+    struct Card {
+        const char* name;
+        void (*show)();
+    };
+    const Card allCards[] = {
+        {"hints", &PostponedTutorial::showHintTutorial},
+        {"zooming", &PostponedTutorial::showZoomTutorial},
+        {"several colours", &PostponedTutorial::showMulticolorTutorial},
+        {"crossing out", &PostponedTutorial::showXTutorial},
+    };
+    struct Case {
+        const char* name;
+        std::optional<engine::KeyCode> key; // none: a tap
+        bool closes;
+    };
+    const Case all[] = {
+        {"tap", std::nullopt, true},
+        {"space", engine::KeyCode::SPACE, true},
+        {"enter", engine::KeyCode::ENTER, true},
+        {"escape", engine::KeyCode::ESCAPE, true},
+        {"back", engine::KeyCode::BACK, true},
+        {"a letter", engine::KeyCode::A, false},
+        {"an arrow", engine::KeyCode::LEFT_ARROW, false},
+    };
+    for (const Card& card : allCards) {
+        for (const Case& c : all) {
+            SCOPED_TRACE(std::string(card.name) + ", " + c.name);
+            setCardsShown(false);
+            card.show();
+            ASSERT_EQ(cards().size(), 1u);
+            steps(20, kFrame);
+            reachedBelow.clear();
+            if (c.key)
+                director()->getEventDispatcher()->handleKeyPressed(*c.key);
+            else
+                tapAt(engine::Vec2(5.0f, 5.0f));
+            EXPECT_TRUE(reachedBelow.empty());
+            steps(20, kFrame);
+            EXPECT_EQ(cards().empty(), c.closes);
+            dismissCards();
+        }
+    }
+    // With no card up, the keys reach the game again.
+    director()->getEventDispatcher()->handleKeyPressed(engine::KeyCode::ESCAPE);
+    EXPECT_EQ(reachedBelow, std::vector<engine::KeyCode>{engine::KeyCode::ESCAPE});
+}
+
+TEST_F(PostponedTutorialTest, ACardDueDuringAStrokeWaitsForTheFingerAndTheStrokeKeepsItsCells) {
+    makeLevel(makePuzzle(Matrix({{2, 2, 0}, {0, 0, 0}, {0, 2, 2}}), Matrix(), 4));
+    downAt(cellPoint(0, 0));
+    steps(1);
+    moveTo(cellPoint(0, 1));
+    // The several-colours card falls due a second after the load, while the finger is still down.
+    steps(70, kFrame);
+    EXPECT_TRUE(cards().empty());
+    EXPECT_TRUE(PostponedTutorial::isWaiting());
+    moveTo(cellPoint(0, 2));
+    steps(1);
+    upAt(cellPoint(0, 2));
+    EXPECT_EQ(cell(0, 0), 2);
+    EXPECT_EQ(cell(0, 1), 2);
+    EXPECT_EQ(cell(0, 2), 2);
+    steps(2);
+    EXPECT_EQ(cards().size(), 1u);
+    EXPECT_FALSE(PostponedTutorial::isWaiting());
+    EXPECT_TRUE(stored(UserDefaultsTutorialMultiColor));
+}
+
+TEST_F(PostponedTutorialTest, TheHintThatBroughtItsCardIsArmedOnceTheCardIsClosedByKey) {
+    // As the game scene answers the hint button.
+    struct CardShowingDelegate : RecordingLevelDelegate {
+        void onHintButton() override {
+            if (!PostponedTutorial::hasShownHintTutorial())
+                PostponedTutorial::showHintTutorial();
+        }
+    } scene;
+    engine::UserDefault::getInstance()->setIntegerForKey("UserDefaultsHintCountKey", 3);
+    makeLevel(smallPuzzle(3));
+    level->delegate = &scene;
+    pressHintButton();
+    steps(2);
+    ASSERT_EQ(cards().size(), 1u);
+    steps(20, kFrame);
+    director()->getEventDispatcher()->handleKeyPressed(engine::KeyCode::ENTER);
+    steps(20, kFrame);
+    ASSERT_TRUE(cards().empty());
+    EXPECT_TRUE(hintButtonMarked());
+    tapCell(0, 0);
+    steps(2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("UserDefaultsHintCountKey", 0), 2);
+    level->delegate = &delegate;
+}
+
+TEST_F(PostponedTutorialTest, TheCrossThatBroughtItsCardIsChosenOnceTheCardIsClosed) {
+    makeLevel(smallPuzzle(3));
+    choose(1);
+    ASSERT_EQ(cards().size(), 1u);
+    steps(20, kFrame);
+    director()->getEventDispatcher()->handleKeyPressed(engine::KeyCode::SPACE);
+    steps(20, kFrame);
+    ASSERT_TRUE(cards().empty());
+    tapCell(1, 1);
+    EXPECT_EQ(cell(1, 1), 1);
 }

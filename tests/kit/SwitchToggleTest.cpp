@@ -86,3 +86,13 @@ TEST_F(SwitchToggleTest, DestroyedSwitchLeavesTheDispatcher) {
     tap(150, 230);
     EXPECT_TRUE(_delegate.changes.empty());
 }
+
+TEST_F(SwitchToggleTest, TheKnobShowsTheStateByColourAsWellAsBySide) {
+    SwitchToggle* toggle = makeSwitch();
+    EXPECT_EQ(toggle->getOnKnob()->getColor(), theme()->getLeafColor1());
+    toggle->setSwitchOn(false);
+    EXPECT_EQ(toggle->getOnKnob()->getColor(), engine::Color3B::WHITE);
+    EXPECT_TRUE(toggle->getOffKnob()->isVisible());
+    toggle->setSwitchOn(true);
+    EXPECT_EQ(toggle->getOnKnob()->getColor(), theme()->getLeafColor1());
+}

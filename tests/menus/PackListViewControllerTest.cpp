@@ -6,6 +6,7 @@
 
 #include "MenusTestFixture.h"
 
+#include "kit/AlertDialog.h"
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
 
@@ -94,7 +95,15 @@ TEST_F(PackListTest, LaterPacksOpenWhenSeventyPercentOfThePuzzlesBeforeThemAreSo
          {1, 2, 99},
          {false, true, false},
          0,
-         22},
+         20},
+        {"opened puzzles and screening packs count no stars and open nothing",
+         {pack(1, 10, 6, 0), pack(PuzzlePack::kAcceptedScreeningIdentifier, 10, 10, 1),
+          pack(PuzzlePack::kRemainingScreeningIdentifier, 5, 0, 2),
+          pack(PuzzlePack::kOpenedPuzzlesIdentifier, 4, 4, 3), pack(2, 10, 0, 4)},
+         {1, 10, 11, 99, 2},
+         {false, false, false, false, true},
+         6,
+         20},
         {"listed by order",
          {pack(3, 1, 1, 2), pack(1, 1, 1, 0), pack(2, 1, 1, 1)},
          {1, 2, 3},
@@ -109,6 +118,22 @@ TEST_F(PackListTest, LaterPacksOpenWhenSeventyPercentOfThePuzzlesBeforeThemAreSo
         EXPECT_EQ(listing.stars, c.stars) << c.what;
         EXPECT_EQ(listing.maximum, c.maximum) << c.what;
     }
+}
+
+TEST_F(PackListTest, ALockedPackKnowsHowManyMorePuzzlesOfWhichPacksOpenIt) {
+    const PackListViewController::Listing listing =
+        PackListViewController::listPacks({pack(1, 10, 5), pack(2, 10, 0), pack(3, 10, 0), pack(4, 1, 1, 0)});
+    ASSERT_EQ(listing.unlocks.size(), 2u);
+    // 8 of the 11 puzzles before pack 2 open it; pack 4 comes first and, complete, is not named.
+    const PackListViewController::Unlock second = listing.unlocks.at(2);
+    EXPECT_EQ(second.needed, 2);
+    EXPECT_EQ(second.from, std::vector<std::string>{"Pack 1"});
+    const PackListViewController::Unlock third = listing.unlocks.at(3);
+    EXPECT_EQ(third.needed, 9);
+    EXPECT_EQ(PackListViewController::unlockMessage("Pack 3", third),
+              "Solve 9 more puzzles of Pack 1 or Pack 2 to open Pack 3.");
+    EXPECT_EQ(PackListViewController::unlockMessage("Shapes", {1, {"A", "B", "C"}}),
+              "Solve 1 more puzzle of A, B or C to open Shapes.");
 }
 
 TEST_F(PackListTest, EveryPackTheSourceHasGetsACellWithItsProgressAndTheBarCountsTheStars) {
@@ -143,6 +168,14 @@ TEST_F(PackListTest, ALockedPackBlinksRedAndTheScreenStays) {
     steps(17);
     EXPECT_EQ(locked->getBackground()->getColor(), engine::Color3B::WHITE);
     EXPECT_EQ(navigation->topViewController(), packs);
+    // And says what opens it.
+    const AlertDialog* dialog = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (auto* shown = dynamic_cast<AlertDialog*>(child))
+            dialog = shown;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getTitle(), "Locked");
+    EXPECT_EQ(dialog->getMessage(), "Solve 7 more puzzles of Pack 1 to open Pack 2.");
 }
 
 TEST_F(PackListTest, AnOpenPackPushesItsPuzzleListOnceWhateverTheTapsDuringTheSlide) {

@@ -21,7 +21,8 @@
 
 namespace {
 
-// The first bytes of a PNG of this size: all the null renderer reads of a picture.
+// A PNG of this size with whole chunks but no real pixels: all the thumbnail check and the null renderer
+// read of a picture.
 void writePngHeader(const std::string& path, std::uint32_t width, std::uint32_t height) {
     std::ofstream out(path, std::ios::binary);
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
@@ -33,7 +34,9 @@ void writePngHeader(const std::string& path, std::uint32_t width, std::uint32_t 
             static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
-    const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};
+    // The rest of the IHDR chunk with its check sum, a small data chunk and the end chunk: a whole file.
+    const unsigned char rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   1,   'I', 'D', 'A', 'T',
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0,   0,   0,   0};
     out.write(reinterpret_cast<const char*>(rest), sizeof rest);
 }
 
@@ -124,17 +127,44 @@ TEST_F(PuzzleListTest, CellsShowTheSizeAndForUnsolvedPuzzlesTheirNumberAndAQuest
         LevelCell* cell = LevelCell::createWith(theme());
         cell->setContentSize(engine::Size(181, 241));
         cell->setLevel(p);
-        EXPECT_EQ(cell->getSizeLabel()->getString(), "10x15");
+        // Columns × rows, as the tools write sizes.
+        EXPECT_EQ(cell->getSizeLabel()->getString(), "15 \u00d7 10");
         EXPECT_EQ(cell->getTitleLabel()->getString(), c.title);
         EXPECT_EQ(cell->isShowingThumbnail(), c.showsThumbnail) << c.title << " thumbnail " << c.thumbnail;
         // Whatever it shows fits between the labels and inside the cell, centred.
         const engine::Rect picture = cell->getPicture()->getBoundingBox();
         EXPECT_GT(picture.size.width, 0);
-        EXPECT_LE(picture.size.width, 181.01f);
+        EXPECT_LE(picture.size.width, 181 - 2 * LevelCell::kInset + 0.01f);
         EXPECT_LE(picture.size.height, 241 - cell->getTitleLabel()->getContentSize().height -
                                            cell->getSizeLabel()->getContentSize().height - 45 + 0.01f);
         EXPECT_FLOAT_EQ(picture.getMidX(), 90.5f);
         engine::TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+TEST_F(PuzzleListTest, ASolvedCellShowsItsBestTimeAndAnUnsolvedOneNone) {
+    struct Case {
+        bool completed;
+        double completedInSeconds;
+        double bestSeconds;
+        const char* shown;
+    };
+    const Case all[] = {
+        {false, 0.0, -1.0, ""},
+        {false, 0.0, 75.0, ""},       // solved once, restarted since: the list shows it unsolved
+        {true, 125.0, 65.0, "01:05"}, // the best, not the last solve
+        {true, 125.0, -1.0, "02:05"}, // solved before best times were kept
+        {true, 0.0, 0.0, "00:00"},
+    };
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.shown);
+        LevelParameters p = puzzle(902, 9, 1, c.completed);
+        p.completedInSeconds = c.completedInSeconds;
+        p.bestSeconds = c.bestSeconds;
+        LevelCell* cell = LevelCell::createWith(theme());
+        cell->setContentSize(engine::Size(181, 241));
+        cell->setLevel(p);
+        EXPECT_EQ(cell->getBestTimeLabel()->getString(), c.shown);
     }
 }
 
@@ -199,6 +229,20 @@ TEST_F(PuzzleListTest, CompletingThePackGivesOneHintOnceASecondAfterComingBack) 
     run(2);
     EXPECT_EQ(shownDialog(), nullptr);
     EXPECT_EQ(settings->getIntegerForKey("UserDefaultsHintCountKey", -1), 11);
+}
+
+TEST_F(PuzzleListTest, OpenedPuzzlesAndScreeningPacksGiveNoRewardWhenCompleted) {
+    for (int identifier : {PuzzlePack::kOpenedPuzzlesIdentifier, PuzzlePack::kAcceptedScreeningIdentifier,
+                           PuzzlePack::kRemainingScreeningIdentifier}) {
+        SCOPED_TRACE(identifier);
+        source.packs = {pack(identifier, 2, 1)};
+        pushedList(identifier);
+        source.packs[0].puzzles[1].completed = true;
+        comeBackFromAPuzzle();
+        run(2);
+        EXPECT_EQ(shownDialog(), nullptr);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("UserDefaultsHintCountKey", 10), 10);
+    }
 }
 
 TEST_F(PuzzleListTest, APackAlreadyCompleteGivesNoReward) {

@@ -6,6 +6,7 @@
 
 #include "MenusTestFixture.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "gameplay/Level.h"
 #include "kit/NavigationController.h"
 #include "kit/SharpText.h"
@@ -13,6 +14,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 
 #include <fstream>
@@ -45,7 +47,8 @@ TEST_F(SettingsTest, TheRowsShowTheStoredSwitchesAndTheThemesIcons) {
     for (engine::Widget* item : settings->getList()->getItems())
         titles.push_back(dynamic_cast<SettingsCell*>(item)->getItem().title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Sound", "Music", "Tutorial", "Nightmode", "Licenses",
-                                                "Check mistakes", "Redo button"}));
+                                                "Check mistakes", "Redo button", "Colour symbols"}));
+    EXPECT_FALSE(rowTitled(settings, "Colour symbols")->getSwitch()->isSwitchOn());
     EXPECT_TRUE(rowTitled(settings, "Sound")->getSwitch()->isSwitchOn());
     EXPECT_FALSE(rowTitled(settings, "Music")->getSwitch()->isSwitchOn());
     EXPECT_EQ(rowTitled(settings, "Tutorial")->getSwitch(), nullptr);
@@ -102,6 +105,40 @@ TEST_F(SettingsTest, TheSoundSwitchStoresItsStateAndSilencesTheEffectsAtOnce) {
     EXPECT_FALSE(SoundManager::isEffectsMuted());
 }
 
+TEST_F(SettingsTest, TheSoundAndMusicIconsAreCrossedWhileOffAndFollowTheSwitches) {
+    engine::UserDefault::getInstance()->setBoolForKey(UserDefaultsMusicKey, true);
+    SettingsViewController* settings = pushedSettings();
+    SettingsCell* sound = rowTitled(settings, "Sound");
+    SettingsCell* music = rowTitled(settings, "Music");
+    EXPECT_EQ(sound->getItem().image, theme()->getSettingsSoundFile());
+    EXPECT_EQ(music->getItem().image, theme()->getSettingsMusicOffFile());
+    const float height = sound->getIcon()->getBoundingBox().size.height;
+    engine::Vec2 at = worldCentre(sound->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_EQ(sound->getItem().image, theme()->getSettingsSoundOffFile());
+    EXPECT_FLOAT_EQ(sound->getIcon()->getBoundingBox().size.height, height);
+    at = worldCentre(music->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_EQ(music->getItem().image, theme()->getSettingsMusicFile());
+}
+
+TEST_F(SettingsTest, ByDayABackdropUnderTheListKeepsTheTextOffTheDarkGradientAndAtNightNone) {
+    SettingsViewController* settings = pushedSettings();
+    engine::LayerColor* backdrop = settings->getReadingBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->isVisible());
+    EXPECT_EQ(backdrop->getColor(), engine::Color3B(theme()->getBackgroundGradientEnd()));
+    EXPECT_EQ(backdrop->getOpacity(), ListViewController::kBackdropOpacity);
+    // From the bottom to the title bar, under every row.
+    EXPECT_FLOAT_EQ(backdrop->getPositionY(), 0);
+    EXPECT_GE(backdrop->getContentSize().height,
+              settings->getList()->getPositionY() + settings->getList()->getContentSize().height);
+    theme()->switchToNightMode(true);
+    EXPECT_FALSE(settings->getReadingBackdrop()->isVisible());
+    theme()->switchToNightMode(false);
+    EXPECT_TRUE(settings->getReadingBackdrop()->isVisible());
+}
+
 TEST_F(SettingsTest, TheMusicSwitchStopsAndRestartsTheMusic) {
     SettingsViewController* settings = pushedSettings();
     const engine::Vec2 at = worldCentre(rowTitled(settings, "Music")->getSwitch());
@@ -111,6 +148,19 @@ TEST_F(SettingsTest, TheMusicSwitchStopsAndRestartsTheMusic) {
     tap(at.x, at.y);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsMusicKey));
     EXPECT_EQ(audio()->countCalls("playBackgroundMusic"), 1u);
+}
+
+TEST_F(SettingsTest, TheColourSymbolsSwitchIsOffByDefaultAndStoresItsState) {
+    EXPECT_FALSE(ColourSymbols::enabled());
+    SettingsViewController* settings = pushedSettings();
+    // The last row lies below the fold until the list is scrolled.
+    settings->getList()->jumpToBottom();
+    const engine::Vec2 at = worldCentre(rowTitled(settings, "Colour symbols")->getSwitch());
+    tap(at.x, at.y);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(ColourSymbols::kSettingKey));
+    EXPECT_TRUE(ColourSymbols::enabled());
+    tap(at.x, at.y);
+    EXPECT_FALSE(ColourSymbols::enabled());
 }
 
 TEST_F(SettingsTest, TappingTheSoundRowsTitleChangesNothing) {

@@ -96,6 +96,46 @@ TEST(LevelParameters, SizeAndThumbnailName) {
     EXPECT_EQ(p.imageFileName(), "puzz-3");
 }
 
+TEST(LevelParameters, ASolveKeepsTheFasterOfItsTimeAndTheBestTime) {
+    LevelParameters p;
+    EXPECT_LT(p.bestTime(), 0.0);
+    struct Solve {
+        double seconds;
+        double best;
+    };
+    // Slower, faster, equal, and a solve in under a second, which is a time too.
+    for (const Solve& s : {Solve{90, 90}, Solve{120, 90}, Solve{60, 60}, Solve{60, 60}, Solve{0, 0}}) {
+        p.recordSolve(s.seconds);
+        EXPECT_TRUE(p.completed);
+        EXPECT_EQ(p.completedInSeconds, s.seconds);
+        EXPECT_EQ(p.bestTime(), s.best) << s.seconds;
+    }
+    // Solved before best times were kept: the one time on record is the best.
+    LevelParameters old;
+    old.completed = true;
+    old.completedInSeconds = 50.0;
+    EXPECT_EQ(old.bestTime(), 50.0);
+    old.recordSolve(70.0);
+    EXPECT_EQ(old.bestSeconds, 50.0);
+    LevelParameters other = old;
+    other.bestSeconds = 49.0;
+    EXPECT_FALSE(other.identical(old));
+}
+
+TEST(PuzzlePack, ShippedPacksAreAllButTheOpenedPuzzlesAndTheScreeningPacks) {
+    for (int identifier : {1, 2, 9, 12, 98}) {
+        PuzzlePack pack;
+        pack.identifier = identifier;
+        EXPECT_TRUE(pack.isShipped()) << identifier;
+    }
+    for (int identifier : {PuzzlePack::kOpenedPuzzlesIdentifier, PuzzlePack::kAcceptedScreeningIdentifier,
+                           PuzzlePack::kRemainingScreeningIdentifier}) {
+        PuzzlePack pack;
+        pack.identifier = identifier;
+        EXPECT_FALSE(pack.isShipped()) << identifier;
+    }
+}
+
 TEST(PuzzlePack, DefaultsSolvedCountAndCompletion) {
     PuzzlePack pack;
     EXPECT_EQ(pack.identifier, -1);

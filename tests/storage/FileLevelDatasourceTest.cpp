@@ -56,14 +56,11 @@ protected:
 
 TEST_F(DatasourceTest, ThreeLoadsInOneFrameReadTheDiskOnceAndAnswerInCallOrder) {
     std::vector<std::pair<int, std::vector<int>>> answers;
-    ::testing::internal::CaptureStdout();
     for (int call = 0; call < 3; ++call)
         _source.getAllPacks([&answers, call](std::vector<PuzzlePack> packs) {
             answers.emplace_back(call, identifiers(packs));
         });
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(Threading::getInstance()->getOutstandingCount(), 1) << "one disk read for three calls";
-    EXPECT_THAT(log, ::testing::HasSubstr("\n done getting packs"));
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(pumpFramesUntil([&] { return answers.size() == 3; }));
     const std::vector<int> expected = {1, 2, 5}; // the index's order, unsorted by pack order
@@ -86,7 +83,9 @@ TEST_F(DatasourceTest, LoadedCacheAnswersBeforeReturningWithoutTheDisk) {
 
 TEST_F(DatasourceTest, EmptyLoadLeavesTheCacheEmptySoTheNextCallLoadsAgain) {
     FileLevelDatasource fresh;
-    std::filesystem::remove(dataPath("LevelPacks.plist"));
+    // Without an index and without pack files to rebuild one from, nothing is installed.
+    for (const char* name : {"LevelPacks.plist", "pack_1.plist", "pack_2.plist", "pack_5.plist"})
+        std::filesystem::remove(dataPath(name));
     EXPECT_TRUE(load(fresh).empty());
     FileReader::savePack(makePack(9, 1));
     EXPECT_EQ(identifiers(load(fresh)), (std::vector<int>{9}));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sys/stat.h>
@@ -567,3 +568,316 @@ TEST_F(FileReaderTest, ShippedVersionThatIsNotARealNeverInstalls) {
 }
 
 } // namespace
+
+namespace {
+
+// What can stand in place of a data file instead of the file itself.
+struct FileFault {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    bool movedAside; // not a regular file: moved aside whole, nothing behind it read
+};
+
+const std::vector<FileFault>& fileFaults() {
+    static const std::vector<FileFault> faults = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, false},
+        {"a folder",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         true},
+        {"a FIFO",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         true},
+        {"a link to /dev/zero",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink("/dev/zero", path);
+         },
+         true},
+        {"a dangling link",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink(path + ".gone", path);
+         },
+         true},
+        {"broken text",
+         [](const std::string& path) { std::ofstream(path) << "<?xml version=\"1.0\"?><plist><di"; }, false},
+        {"a binary property list",
+         [](const std::string& path) { std::ofstream(path) << "bplist00\xd1\x01\x02"; }, false},
+        {"a dictionary listing no pack",
+         [](const std::string& path) {
+             ASSERT_TRUE(engine::plist::writeFile(Value(ValueMap{{"Version", 1.0}}), path));
+         },
+         false},
+    };
+    return faults;
+}
+
+} // namespace
+
+TEST_F(FileReaderTest, EveryIndexFaultIsRebuiltFromTheShipmentAndThePackFiles) {
+    for (const FileFault& fault : fileFaults()) {
+        SCOPED_TRACE(fault.what);
+        ship({makePack(1, 2), makePack(2, 3)}, Value(1.0));
+        FileReader::setupFiles(nullptr);
+        LevelParameters saved = makePuzzle(201, 2, 1);
+        saved.progressData[1][1] = 3;
+        ASSERT_TRUE(FileReader::saveLevel(saved));
+        ASSERT_TRUE(FileReader::savePack(makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2)));
+        fault.make(dataPath("LevelPacks.plist"));
+
+        ::testing::internal::CaptureStdout();
+        const std::vector<PuzzlePack> packs = FileReader::getAllPacks();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_THAT(log, ::testing::HasSubstr("the pack index is"));
+        EXPECT_EQ(packs.size(), 3u) << "the shipped packs and the player's own";
+        ValueMap expected = bundleValueMap("LevelPacks.plist");
+        expected["99"] = "pack_99.plist";
+        EXPECT_EQ(readData("LevelPacks.plist"), expected) << "the rebuilt index is written at once";
+        if (fault.movedAside) {
+            EXPECT_FALSE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(dataPath("LevelPacks.plist.damaged"))))
+                << "what stood in the index's place is moved aside as it was";
+        }
+
+        // Playing the saved puzzle again finds its cells, and its save keeps them.
+        const PuzzlePack pack = FileReader::getPackForId(2);
+        ASSERT_EQ(pack.puzzles.size(), 3u);
+        EXPECT_EQ(pack.puzzles[0].progressData[1][1], 3);
+        LevelParameters more = pack.puzzles[0];
+        more.progressData[0][0] = 2;
+        EXPECT_TRUE(FileReader::saveLevel(more));
+        const PuzzlePack after = FileReader::getPackForId(2);
+        EXPECT_EQ(after.puzzles.size(), 3u);
+        EXPECT_EQ(after.puzzles[0].progressData[1][1], 3);
+        EXPECT_EQ(after.puzzles[0].progressData[0][0], 2);
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+            std::filesystem::remove_all(entry.path());
+        engine::UserDefault::getInstance()->reload();
+        setCurrentVersion(0.0f);
+    }
+}
+
+TEST_F(FileReaderTest, EveryPackFileFaultIsKeptAsideAndTheSaveKeepsTheShippedPuzzles) {
+    for (const FileFault& fault : fileFaults()) {
+        // A pack file without pack keys is one not filled yet.
+        if (std::string(fault.what) == "a dictionary listing no pack")
+            continue;
+        SCOPED_TRACE(fault.what);
+        ship({makePack(3, 4)}, Value(1.0));
+        install({makePack(3, 4)});
+        fault.make(dataPath("pack_3.plist"));
+        const std::string before = fault.movedAside ? std::string() : readDataText("pack_3.plist");
+
+        ASSERT_EQ(FileReader::getPackForId(3).puzzles.size(), 4u) << "the shipped copy stands in";
+        LevelParameters solved = makePuzzle(302, 3, 2);
+        solved.completed = true;
+        EXPECT_TRUE(FileReader::saveLevel(solved));
+        const PuzzlePack rewritten = PuzzlePackParser::createFromMap(readData("pack_3.plist"));
+        ASSERT_EQ(rewritten.puzzles.size(), 4u);
+        EXPECT_TRUE(rewritten.puzzles[1].completed);
+        if (fault.movedAside) {
+            EXPECT_FALSE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(dataPath("pack_3.plist.damaged"))));
+        } else if (dataExists("pack_3.plist.damaged")) {
+            EXPECT_EQ(readDataText("pack_3.plist.damaged"), before)
+                << "the damaged bytes are kept as they were";
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+            std::filesystem::remove_all(entry.path());
+    }
+}
+
+TEST_F(FileReaderTest, PackFilesOfTheWrongShapeAreKeptAsideNeverOverwritten) {
+    const std::pair<const char*, std::function<void(ValueMap&)>> shapes[] = {
+        {"puzzles as a string", [](ValueMap& m) { m["puzzles"] = "twelve"; }},
+        {"a string among the puzzles",
+         [](ValueMap& m) { m["puzzles"].asValueVector().push_back(Value("x")); }},
+        {"identifier as a string", [](ValueMap& m) { m["identifier"] = "3"; }},
+        {"name as an integer", [](ValueMap& m) { m["name"] = 7; }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.first);
+        ship({makePack(3, 12)}, Value(1.0));
+        PuzzlePack played = makePack(3, 12);
+        played.puzzles[4].completed = true;
+        ValueMap file = PuzzlePackParser::toValueMap(played);
+        shape.second(file);
+        writeData("LevelPacks.plist", {{"3", "pack_3.plist"}});
+        writeData("pack_3.plist", file);
+        const std::string before = readDataText("pack_3.plist");
+
+        EXPECT_TRUE(FileReader::saveLevel(makePuzzle(301, 3, 1)));
+        EXPECT_EQ(readDataText("pack_3.plist.damaged"), before);
+        const PuzzlePack rewritten = FileReader::getPackForId(3);
+        EXPECT_EQ(rewritten.puzzles.size(), 12u) << "no puzzle of the pack is lost";
+        EXPECT_TRUE(rewritten.puzzles[0].identical(makePuzzle(301, 3, 1)));
+        for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
+            std::filesystem::remove_all(entry.path());
+    }
+}
+
+TEST_F(FileReaderTest, IndexEntryNamingAnotherPacksFileIsMendedAndBothPacksKeepTheirPuzzles) {
+    struct Case {
+        const char* what;
+        ValueMap index;
+    };
+    const Case cases[] = {
+        {"pack 3 listed too", {{"2", "pack_3.plist"}, {"3", "pack_3.plist"}}},
+        {"pack 3 not listed", {{"2", "pack_3.plist"}}},
+        {"a name of no file", {{"2", "pack_2.pli\xEF\xBF\xBD"}, {"3", "pack_3.plist"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzlePack two = makePack(2, 3);
+        two.puzzles[0].completed = true;
+        PuzzlePack three = makePack(3, 4);
+        three.puzzles[0].progressData[0][0] = 2;
+        install({two, three});
+        writeData("LevelPacks.plist", c.index);
+        const std::string threeBefore = readDataText("pack_3.plist");
+
+        LevelParameters played = two.puzzles[0];
+        played.progressData[2][2] = 2;
+        EXPECT_TRUE(FileReader::saveLevel(played));
+        EXPECT_EQ(readDataText("pack_3.plist"), threeBefore) << "pack 3's file is not written for pack 2";
+        EXPECT_EQ(readData("LevelPacks.plist"), (ValueMap{{"2", "pack_2.plist"}, {"3", "pack_3.plist"}}));
+        const PuzzlePack readTwo = FileReader::getPackForId(2);
+        ASSERT_EQ(readTwo.puzzles.size(), 3u);
+        EXPECT_TRUE(readTwo.puzzles[0].completed);
+        EXPECT_EQ(readTwo.puzzles[0].progressData[2][2], 2);
+        EXPECT_EQ(FileReader::getPackForId(3).puzzles.size(), 4u);
+        EXPECT_EQ(FileReader::getAllPacks().size(), 2u);
+    }
+}
+
+TEST_F(FileReaderTest, PackFileUnderItsOwnNameHoldingAnotherPackIsNeverWrittenForThisOne) {
+    ship({makePack(2, 3)}, Value(1.0));
+    writeData("LevelPacks.plist", {{"2", "pack_2.plist"}});
+    PuzzlePack three = makePack(3, 4);
+    three.puzzles[1].completed = true;
+    writeData("pack_2.plist", PuzzlePackParser::toValueMap(three));
+    const std::string threeBefore = readDataText("pack_2.plist");
+
+    EXPECT_TRUE(FileReader::savePack(makePack(2, 3)));
+    EXPECT_EQ(readDataText("pack_2.plist.damaged"), threeBefore);
+    const PuzzlePack moved = FileReader::getPackForId(3);
+    ASSERT_EQ(moved.puzzles.size(), 4u) << "pack 3 moves to its own file and is listed";
+    EXPECT_TRUE(moved.puzzles[1].completed);
+    EXPECT_EQ(FileReader::getPackForId(2).puzzles.size(), 3u);
+}
+
+TEST_F(FileReaderTest, LinkInPlaceOfAPackFileIsMovedAsideAndItsTargetNeverCopied) {
+    const std::string outside =
+        std::filesystem::path(dataPath("")).parent_path().parent_path().string() + "/outside.plist";
+    ASSERT_TRUE(engine::plist::writeFile(Value(PuzzlePackParser::toValueMap(makePack(3, 7))), outside));
+    const std::string before = storagetest::readText(outside);
+    ship({makePack(3, 2)}, Value(1.0));
+    writeData("LevelPacks.plist", {{"3", "pack_3.plist"}});
+    std::filesystem::create_symlink(outside, dataPath("pack_3.plist"));
+
+    ::testing::internal::CaptureStdout();
+    const PuzzlePack read = FileReader::getPackForId(3);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_THAT(log, ::testing::HasSubstr("symbolic link"));
+    EXPECT_EQ(read.puzzles.size(), 2u) << "the shipped copy, not the link's target";
+    EXPECT_TRUE(std::filesystem::is_symlink(dataPath("pack_3.plist.damaged"))) << "the link itself is kept";
+    EXPECT_TRUE(FileReader::saveLevel(makePuzzle(301, 3, 1)));
+    EXPECT_FALSE(std::filesystem::is_symlink(dataPath("pack_3.plist")));
+    EXPECT_EQ(FileReader::getPackForId(3).puzzles.size(), 2u);
+    EXPECT_EQ(storagetest::readText(outside), before);
+}
+
+TEST_F(FileReaderTest, UpdateKeepsThePuzzlesThePlayerSavedIntoAShippedPack) {
+    ship({makePack(1, 2), makePack(2, 3)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    LevelParameters made = makePuzzle(250, 2, 4);
+    made.name = "Mine";
+    ASSERT_TRUE(FileReader::saveLevel(made));
+
+    // The update reorders pack 2 and ships packs 12 and 13.
+    PuzzlePack reordered = makePack(2, 3);
+    for (LevelParameters& p : reordered.puzzles)
+        p.order = 4 - p.order;
+    ship({makePack(1, 2), reordered, makePack(12, 2), makePack(13, 1)}, Value(2.0));
+    FileReader::setupFiles(nullptr);
+    const PuzzlePack merged = FileReader::getPackForId(2);
+    ASSERT_EQ(merged.puzzles.size(), 4u);
+    EXPECT_EQ(merged.puzzles[0].puzzleIdentifier, 203);
+    EXPECT_EQ(merged.puzzles[3].puzzleIdentifier, 250);
+    EXPECT_EQ(merged.puzzles[3].name, "Mine");
+    EXPECT_EQ(FileReader::getPackForId(12).puzzles.size(), 2u);
+    EXPECT_EQ(FileReader::getPackForId(13).puzzles.size(), 1u);
+}
+
+TEST_F(FileReaderTest, PackFileWithTextXmlForbidsIsReadRepairedAndKeptAsItWas) {
+    // Earlier versions wrote control characters of opened puzzles' titles as references.
+    PuzzlePack opened = makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2);
+    opened.puzzles[1].completed = true;
+    opened.puzzles[0].name = "TITLE";
+    writeData("LevelPacks.plist", {{"99", "pack_99.plist"}});
+    writeData("pack_99.plist", PuzzlePackParser::toValueMap(opened));
+    std::string text = readDataText("pack_99.plist");
+    text.replace(text.find("TITLE"), 5, "Ti&#0;t\xE9le&#1;");
+    writeDataText("pack_99.plist", text);
+
+    const PuzzlePack read = FileReader::getPackForId(99);
+    ASSERT_EQ(read.puzzles.size(), 2u);
+    EXPECT_EQ(read.puzzles[0].name, "Tit\xEF\xBF\xBDle");
+    EXPECT_TRUE(read.puzzles[1].completed);
+    EXPECT_EQ(readDataText("pack_99.plist.damaged"), text);
+    EXPECT_TRUE(FileReader::saveLevel(read.puzzles[0]));
+    std::string reason;
+    ValueMap back;
+    EXPECT_TRUE(engine::plist::loadDictionary(dataPath("pack_99.plist"), back, reason)) << reason;
+}
+
+TEST_F(FileReaderTest, PlayersOwnPackMissingFromAHealthyIndexIsListedAgain) {
+    install(
+        {makePack(1, 2), makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2), makePack(11, 1), makePack(5, 1)});
+    writeData("LevelPacks.plist", {{"1", "pack_1.plist"}, {"Version", 1.0}});
+    EXPECT_EQ(FileReader::getAllPacks().size(), 3u)
+        << "packs 99 and 11 are the player's; pack 5 stays unlisted";
+    EXPECT_EQ(
+        readData("LevelPacks.plist"),
+        (ValueMap{
+            {"1", "pack_1.plist"}, {"11", "pack_11.plist"}, {"99", "pack_99.plist"}, {"Version", 1.0}}));
+}
+
+TEST_F(FileReaderTest, IndexWithGarbledTextIsRebuiltAroundWhatItStillNames) {
+    // Two entries under one key once the text is repaired, and a shipped pack left out.
+    ship({makePack(1, 2), makePack(2, 3)}, Value(1.0));
+    FileReader::setupFiles(nullptr);
+    PuzzlePack played = makePack(1, 2);
+    played.puzzles[0].completed = true;
+    writeData("pack_1.plist", PuzzlePackParser::toValueMap(played));
+    writeDataText("LevelPacks.plist",
+                  "<?xml version=\"1.0\"?><plist><dict><key>2</key><string>pack_2.plist</string>"
+                  "<key>V\xe5rsion</key><real>1</real></dict></plist>");
+    const std::vector<PuzzlePack> packs = FileReader::getAllPacks();
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_TRUE(FileReader::getPackForId(1).puzzles[0].completed);
+    EXPECT_EQ(readData("LevelPacks.plist").count("1"), 1u);
+}
+
+TEST_F(FileReaderTest, SavedTextIsXmlTextWhateverTheRecordHeld) {
+    PuzzlePack pack = makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 1);
+    pack.name = std::string("Mine\0\x01", 6) + "\xff";
+    pack.puzzles[0].name = "caf\xe9 \xef\xbf\xbe"
+                           "end";
+    pack.puzzles[0].createdBy = "tab\tline\nbell\x07";
+    ASSERT_TRUE(FileReader::savePack(pack));
+    ValueMap strict;
+    std::string reason;
+    ASSERT_TRUE(engine::plist::loadDictionary(dataPath("pack_99.plist"), strict, reason)) << reason;
+    EXPECT_FALSE(dataExists("pack_99.plist.damaged")) << "the file needs no repair to be read";
+    const PuzzlePack read = FileReader::getPackForId(PuzzlePack::kOpenedPuzzlesIdentifier);
+    EXPECT_EQ(read.name, "Mine\xef\xbf\xbd");
+    EXPECT_EQ(read.puzzles[0].name, "caf\xef\xbf\xbd end");
+    EXPECT_EQ(read.puzzles[0].createdBy, "tab\tline\nbell");
+}

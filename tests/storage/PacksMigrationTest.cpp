@@ -19,6 +19,7 @@ LevelParameters played(LevelParameters p) {
     p.progressTime = 10.0;
     p.completed = true;
     p.completedInSeconds = 55.0;
+    p.bestSeconds = 40.0;
     return p;
 }
 
@@ -29,7 +30,8 @@ PuzzlePack played(PuzzlePack pack) {
 }
 
 bool keepsProgress(const LevelParameters& p) {
-    return p.completed && p.completedInSeconds == 55.0 && p.progressTime == 10.0 && p.progressData[0][0] == 2;
+    return p.completed && p.completedInSeconds == 55.0 && p.bestSeconds == 40.0 && p.progressTime == 10.0 &&
+           p.progressData[0][0] == 2;
 }
 
 struct PuzzleChange {
@@ -79,6 +81,8 @@ TEST(PacksMigration, ShippedPuzzleChanges) {
             EXPECT_FALSE(installed.completed);
             EXPECT_EQ(installed.progressTime, 0.0);
             EXPECT_EQ(installed.completedInSeconds, 0.0);
+            // A new picture is a new puzzle: the old best time does not stand for it.
+            EXPECT_LT(installed.bestTime(), 0.0);
             EXPECT_EQ(installed.progressData, Matrix(MatrixSize{shipped.getRows(), shipped.getColumns()}));
         } else {
             EXPECT_TRUE(keepsProgress(installed));
@@ -131,26 +135,81 @@ TEST(PacksMigration, IdenticalShipmentReportsNoChange) {
             EXPECT_TRUE(keepsProgress(p));
 }
 
-TEST(PacksMigration, PuzzlesAddedAndRemovedFollowTheShipment) {
+TEST(PacksMigration, AddedPuzzlesAreTakenAndUnnamedOnesKeptAfterTheShippedOnes) {
     PuzzlePack shipped = makePack(1, 3);
-    shipped.puzzles.erase(shipped.puzzles.begin() + 1); // 102 removed
+    shipped.puzzles.erase(shipped.puzzles.begin() + 1); // 102 not named
     shipped.puzzles.push_back(makePuzzle(150, 1, 9));   // 150 added
     std::swap(shipped.puzzles[0], shipped.puzzles[1]);  // shipped order: 103, 101, 150
     std::vector<LevelParameters> result;
     PacksMigration migration;
     EXPECT_TRUE(migration.migrate(shipped.puzzles, played(makePack(1, 3)).puzzles, result));
-    ASSERT_EQ(result.size(), 3u);
+    ASSERT_EQ(result.size(), 4u);
     EXPECT_EQ(result[0].puzzleIdentifier, 103);
     EXPECT_EQ(result[1].puzzleIdentifier, 101);
     EXPECT_EQ(result[2].puzzleIdentifier, 150);
+    EXPECT_EQ(result[3].puzzleIdentifier, 102) << "a puzzle the shipment does not name is kept";
     EXPECT_TRUE(keepsProgress(result[0]));
+    EXPECT_TRUE(keepsProgress(result[3]));
+    EXPECT_EQ(result[3].order, 10) << "it moves past the shipped orders, which it would meet";
     EXPECT_TRUE(result[2].identical(makePuzzle(150, 1, 9))) << "a new puzzle is taken as shipped";
+}
 
-    result.clear();
-    PuzzlePack onlyRemoved = makePack(1, 3);
-    onlyRemoved.puzzles.pop_back();
-    EXPECT_TRUE(migration.migrate(onlyRemoved.puzzles, makePack(1, 3).puzzles, result));
-    EXPECT_EQ(result.size(), 2u);
+TEST(PacksMigration, PlayerMadePuzzlesSurviveAnUpdateOfTheirPack) {
+    // The creator saved 190 and 191 into shipped pack 1 after its three puzzles.
+    PuzzlePack installed = played(makePack(1, 3));
+    installed.puzzles.push_back(played(makePuzzle(191, 1, 5)));
+    installed.puzzles.push_back(played(makePuzzle(190, 1, 4)));
+    struct Case {
+        const char* what;
+        PuzzlePack shipped;
+        std::vector<int> identifiers;
+        std::vector<int> orders;
+        bool changed;
+    };
+    PuzzlePack longer = makePack(1, 5); // 104 and 105 take orders 4 and 5
+    const Case cases[] = {
+        {"the same shipment", makePack(1, 3), {101, 102, 103, 190, 191}, {1, 2, 3, 4, 5}, false},
+        {"a longer shipment", longer, {101, 102, 103, 104, 105, 190, 191}, {1, 2, 3, 4, 5, 6, 7}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PuzzlePack merged = installed;
+        PacksMigration migration;
+        EXPECT_EQ(migration.migrate(c.shipped, merged), c.changed);
+        std::vector<int> identifiers;
+        std::vector<int> orders;
+        for (const LevelParameters& p : merged.puzzles) {
+            identifiers.push_back(p.puzzleIdentifier);
+            orders.push_back(p.order);
+        }
+        EXPECT_EQ(identifiers, c.identifiers);
+        EXPECT_EQ(orders, c.orders);
+        EXPECT_TRUE(keepsProgress(merged.puzzles[merged.puzzles.size() - 2]));
+        EXPECT_TRUE(keepsProgress(merged.puzzles.back()));
+    }
+}
+
+TEST(PacksMigration, ReorderedShipmentKeepsProgressByIdentifierAndNewPacksAreAdded) {
+    // The shipment lists pack 2's puzzles in a new order and adds packs 12 and 13.
+    PuzzlePack reordered = makePack(2, 4);
+    for (LevelParameters& p : reordered.puzzles)
+        p.order = 5 - p.order;
+    std::vector<PuzzlePack> installed = {played(makePack(1, 2)), played(makePack(2, 4))};
+    installed[1].puzzles[0].progressTime = 77.0; // 201 alone has this time
+    std::vector<PuzzlePack> result;
+    PacksMigration migration;
+    EXPECT_TRUE(
+        migration.migrate({makePack(1, 2), reordered, makePack(12, 2), makePack(13, 3)}, installed, result));
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result[2].identifier, 12);
+    EXPECT_EQ(result[3].puzzles.size(), 3u);
+    ASSERT_EQ(result[1].puzzles.size(), 4u);
+    for (const LevelParameters& p : result[1].puzzles) {
+        SCOPED_TRACE(p.puzzleIdentifier);
+        EXPECT_EQ(p.order, 5 - (p.puzzleIdentifier - 200)) << "the shipped order wins";
+        EXPECT_TRUE(p.completed && p.completedInSeconds == 55.0) << "progress follows the identifier";
+        EXPECT_EQ(p.progressTime, p.puzzleIdentifier == 201 ? 77.0 : 10.0);
+    }
 }
 
 TEST(PacksMigration, PacksFollowTheShippedOrderAndUnshippedOnesAreDropped) {

@@ -4,6 +4,7 @@
 #include "engine/io/Plist.h"
 #include "storage/LevelParametersParser.h"
 #include "storage/PuzzlePackParser.h"
+#include "storage/TextLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,13 @@ TEST(LevelParametersParser, ReadingRules) {
          [](const LevelParameters& p) {
              EXPECT_EQ(p.colorMap, (ColorMap{{0, {0, 2, 0}}, {12, {1, 0, 0}}}));
          }},
+        {"a colour key beyond any int is left out instead of replacing colour 0",
+         {{"CollorMap", ValueMap{{"0", ValueMap{{"r", 9}}},
+                                 {"4294967298", ValueMap{{"g", 2}}},
+                                 {"-99999999999999999999", ValueMap{{"b", 3}}}}}},
+         [](const LevelParameters& p) {
+             EXPECT_EQ(p.colorMap, (ColorMap{{0, {9, 0, 0}}}));
+         }},
         {"a colour map of another kind is ignored; the old key name too",
          {{"CollorMap", ValueVector{}}, {"ColorMap", ValueMap{{"2", ValueMap{{"r", 1}}}}}},
          [](const LevelParameters& p) { EXPECT_TRUE(p.colorMap.empty()); }},
@@ -190,6 +198,22 @@ TEST(LevelParametersParser, RoundTripThroughThePlistTextIsIdentical) {
     expected.progressData = Matrix(MatrixSize{5, 6});
     EXPECT_TRUE(LevelParametersParser::createFromMap(LevelParametersParser::toValueMap(noProgress))
                     .identical(expected));
+}
+
+TEST(LevelParametersParser, TheBestTimeIsKeptOnlyOnceThereIsOne) {
+    LevelParameters p = storagetest::makePuzzle(9, 3, 2, 2, 2);
+    EXPECT_EQ(LevelParametersParser::toValueMap(p).count("best_time"), 0u);
+    p.recordSolve(75.0);
+    const ValueMap map = LevelParametersParser::toValueMap(p);
+    ASSERT_EQ(map.count("best_time"), 1u);
+    EXPECT_EQ(map.at("best_time").asDouble(), 75.0);
+    EXPECT_TRUE(LevelParametersParser::createFromMap(map).identical(p));
+    // A best time that is not a time reads as none.
+    for (const Value& bad : {Value(-3.0), Value("fast"), Value(true)}) {
+        ValueMap damaged = map;
+        damaged["best_time"] = bad;
+        EXPECT_LT(LevelParametersParser::createFromMap(damaged).bestSeconds, 0.0);
+    }
 }
 
 TEST(PuzzlePackParser, RoundTripLosesOnlyTheLock) {
@@ -263,3 +287,37 @@ TEST(PuzzlePackParser, PuzzlesComeOutSortedByOrder) {
 }
 
 } // namespace
+
+TEST(TextLimits, NamesAreCutAfter256CharactersNeverInsideOne) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t keptBytes;
+    } cases[] = {
+        {"256 letters", std::string(256, 'a'), 256},
+        {"257 letters", std::string(257, 'a'), 256},
+        {"two-byte characters",
+         [] {
+             std::string t;
+             for (int i = 0; i < 300; ++i)
+                 t += "\xC3\xA9";
+             return t;
+         }(),
+         512},
+        {"a four-byte character across the limit", std::string(255, 'a') + "\xF0\x9F\xA7\xA9" + "b", 259},
+        {"stray continuation bytes", std::string(300, '\x80'), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::testing::internal::CaptureStdout();
+        const std::string kept = limitedName(c.text, "title", "here");
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kept, c.text.substr(0, c.keptBytes));
+        EXPECT_EQ(log.empty(), kept.size() == c.text.size()) << log;
+    }
+    ValueMap map{{"name", std::string(5000, 'x')}, {"created_by", std::string(300, 'y')}};
+    const LevelParameters puzzle = LevelParametersParser::createFromMap(map);
+    EXPECT_EQ(puzzle.name.size(), 256u);
+    EXPECT_EQ(puzzle.createdBy.size(), 256u);
+    EXPECT_EQ(PuzzlePackParser::createFromMap({{"name", std::string(999, 'p')}}).name.size(), 256u);
+}

@@ -1,4 +1,5 @@
-// Colour themes: day and night values, the five accents, and the night-mode switch with its notification.
+// Colour themes: day and night values, the five accents, the night-mode switch with its notification,
+// and the contrast of text on the background.
 #include "themes/Themes.h"
 
 #include "engine/core/Director.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,8 +32,8 @@ class ColorThemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _folder = std::filesystem::temp_directory_path() /
-                 ("tavlin-theme-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("tavlin-theme-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
         ::unsetenv("TAVLIN_DATA_DIR");
@@ -210,4 +214,63 @@ TEST_F(ColorThemeTest, SwitchingNotifiesOnceStoresTheModeAndSurvivesARestart) {
     EXPECT_EQ(notified, 2);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(UserDefaultsDayNightKey, true));
     dispatcher->removeEventListener(listener);
+}
+
+namespace {
+
+// WCAG relative luminance and contrast ratio.
+double luminance(engine::Color3B c) {
+    auto channel = [](std::uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double contrast(engine::Color3B a, engine::Color3B b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+engine::Color3B rgb(engine::Color4B c) {
+    return {c.r, c.g, c.b};
+}
+// `top` at `alpha` (0 to 255) over `below`.
+engine::Color3B over(engine::Color3B top, std::uint8_t alpha, engine::Color3B below) {
+    auto mix = [alpha](std::uint8_t t, std::uint8_t b) {
+        return static_cast<std::uint8_t>((t * alpha + b * (255 - alpha)) / 255);
+    };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b)};
+}
+
+} // namespace
+
+TEST_F(ColorThemeTest, TextOnTheBackgroundReachesFourAndAHalfToOneByDayAndAtNight) {
+    // The reading backdrop of the settings and licences lies nearly opaque under their text by day.
+    constexpr std::uint8_t kBackdropOpacity = 235;
+    for (bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        AccentColorTheme theme{Themes::Capri};
+        theme.switchToNightMode(night);
+        const engine::Color3B light = rgb(theme.getBackgroundGradientEnd());
+        const engine::Color3B dark = rgb(theme.getBackgroundGradientStart());
+        // The wordmark stands above the gradient: at night on its one flat colour. By day the large
+        // title keeps its grey on the plain light top (3.4:1, above the 3:1 of large text).
+        const engine::Color3B behindLogo = night ? dark : light;
+        if (night) {
+            EXPECT_GE(contrast(rgb(theme.getLogoTitleColor()), behindLogo), 4.5);
+        }
+        EXPECT_GE(contrast(rgb(theme.getLogoSubTitleColor()), behindLogo), 4.5);
+        // List text where the gradient is darkest, under the backdrop by day.
+        const engine::Color3B behindList = night ? dark : over(light, kBackdropOpacity, dark);
+        EXPECT_GE(contrast(rgb(theme.getListTitleColor()), behindList), 4.5);
+    }
+}
+
+TEST_F(ColorThemeTest, TheSettingsShowCrossedPicturesForSoundAndMusicOff) {
+    AccentColorTheme theme{Themes::Mint};
+    EXPECT_EQ(theme.getSettingsSoundOffFile(), "sound_crossed_dark.png");
+    EXPECT_EQ(theme.getSettingsMusicOffFile(), "music_crossed_dark.png");
+    theme.switchToNightMode(true);
+    EXPECT_EQ(theme.getSettingsSoundOffFile(), "sound_crossed.png");
+    EXPECT_EQ(theme.getSettingsMusicOffFile(), "music_crossed.png");
 }

@@ -3,6 +3,7 @@
 #include "tools/import/NonReader.h"
 #include "tools/import/OlsakReader.h"
 #include "tools/import/PackReader.h"
+#include "tools/import/PuzzleFile.h"
 #include "tools/import/TaaiReader.h"
 #include "tools/import/WebpbnXmlReader.h"
 
@@ -237,6 +238,98 @@ TEST(ImportHostileTest, DamagedPackFilesAreRefusedWithTheirPlace) {
     EXPECT_FALSE(PackReader::readPacks(packCases[0].path, packs, error));
     ASSERT_GT(error.size(), packCases[0].path.size() + 1);
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(error[packCases[0].path.size() + 1]))) << error;
+    std::filesystem::remove_all(folder);
+}
+
+// Numbers the game would read as something else than what is written are refused by the reader every
+// command uses, naming the file, the puzzle, the key and the value.
+TEST(ImportHostileTest, OutOfRangeNumbersInPacksAreRefusedWithTheKeyAndValue) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavlin_import_ranges_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto pack = [](const std::string& colours, const std::string& data) {
+        return "<?xml version=\"1.0\"?>\n<plist "
+               "version=\"1.0\"><dict><key>identifier</key><integer>2</integer>"
+               "<key>puzzles</key><array><dict><key>puzzleIdentifier</key><integer>2001</integer>"
+               "<key>CollorMap</key><dict>" +
+               colours + "</dict><key>data</key>" + data + "</dict></array></dict></plist>";
+    };
+    auto colour = [](const std::string& key, const std::string& r) {
+        return "<key>" + key + "</key><dict><key>r</key><integer>" + r +
+               "</integer><key>g</key><integer>0</integer><key>b</key><integer>0</integer></dict>";
+    };
+    const std::string cells = "<array><array><integer>2</integer></array></array>";
+    std::string wide = "<array><array>";
+    for (int i = 0; i < 1001; ++i)
+        wide += "<integer>2</integer>";
+    wide += "</array></array>";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"key.plist", pack(colour("4294967298", "1"), cells), "puzzle 2001: colour key \"4294967298\""},
+        {"negative-key.plist", pack(colour("-1", "1"), cells), "colour key \"-1\""},
+        {"word-key.plist", pack(colour("2x", "1"), cells), "colour key \"2x\""},
+        {"red.plist", pack(colour("2", "99999"), cells), "colour 2 channel \"r\" is 99999, outside 0 to 255"},
+        {"negative-red.plist", pack(colour("2", "-1"), cells), "channel \"r\" is -1"},
+        {"cell.plist", pack(colour("2", "1"), "<array><array><integer>-5</integer></array></array>"),
+         "\"data\" row 0 column 0 is -5"},
+        {"wide.plist", pack(colour("2", "1"), wide), "\"data\" row 0 has 1001 cells, more than 1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / c.name).string();
+        std::ofstream(path) << c.text;
+        const PuzzleReadResult result = PuzzleFile::read(path, PuzzleFormat::Pack);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error.rfind(path + ": ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Titles and authors are cut to 256 characters at a character boundary by every reader.
+TEST(ImportHostileTest, LongTitlesAndAuthorsAreCutAtACharacter) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavlin_import_titles_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string title = "a" + repeated("\xC3\xA9", 400); // 401 characters, 801 bytes
+    const std::string cut = "a" + repeated("\xC3\xA9", 255);
+    const struct {
+        const char* name;
+        PuzzleFormat format;
+        std::string text;
+    } cases[] = {
+        {"long.non", PuzzleFormat::Non,
+         "width 1\nheight 1\ntitle \"" + title + "\"\nby \"" + title + "\"\nrows\n1\ncolumns\n1\n"},
+        {"long.xml", PuzzleFormat::WebpbnXml,
+         kXmlHead + "<title>" + title + "</title><author>" + title +
+             "</author><clues type=\"rows\"><line><count>1</count></line></clues>"
+             "<clues type=\"columns\"><line><count>1</count></line></clues>" +
+             kXmlTail},
+        {"long.plist", PuzzleFormat::Pack,
+         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>identifier</key><integer>2</integer>"
+         "<key>puzzles</key><array><dict><key>name</key><string>" +
+             title + "</string><key>created_by</key><string>" + title +
+             "</string><key>CollorMap</key><dict><key>2</key><dict><key>r</key><integer>0</integer></dict></"
+             "dict>"
+             "<key>data</key><array><array><integer>2</integer></array></array></dict></array></dict></"
+             "plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / c.name).string();
+        std::ofstream(path) << c.text;
+        testing::internal::CaptureStdout();
+        const PuzzleReadResult result = PuzzleFile::read(path, c.format);
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_EQ(result.puzzles.size(), 1u);
+        EXPECT_EQ(result.puzzles[0].name, cut);
+        EXPECT_EQ(result.puzzles[0].author, cut);
+        EXPECT_NE(log.find("cut to 256"), std::string::npos) << log;
+    }
     std::filesystem::remove_all(folder);
 }
 

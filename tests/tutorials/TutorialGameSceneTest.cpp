@@ -3,6 +3,12 @@
 // puzzles without a script.
 #include "TutorialTestFixture.h"
 
+#include "GameElements/ColourSymbols.h"
+#include "model/ClueContrast.h"
+
+#include "engine/io/UserDefault.h"
+#include "engine/scene/SpriteFrameCache.h"
+
 #include "../gameplay/GestureTestSupport.h"
 #include "kit/PostponedTutorial.h"
 #include "tutorials/TutorialScripts.h"
@@ -107,6 +113,41 @@ TEST_F(TutorialSceneTest, WithTheCrossChosenTheTurnedHandTapsTheColoursSlotAndCh
     ASSERT_TRUE(waitForHand(2.0f));
     EXPECT_TRUE(near(fingertip(), tileCorner(0, 4)));
     EXPECT_FLOAT_EQ(hand()->getRotation(), 0.0f);
+}
+
+TEST_F(TutorialSceneTest, WithColourSymbolsOnTheHandCarriesTheSymbolOfTheColourItAsksFor) {
+    engine::UserDefault::getInstance()->setBoolForKey(ColourSymbols::kSettingKey, true);
+    ASSERT_NE(open(378), nullptr);
+    choose(1);
+    ASSERT_TRUE(handShown());
+    engine::Sprite* hint = script()->getColourHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const ColorMap& map = level->getGrid()->getColorMap();
+    EXPECT_EQ(hint->getColor(), map.at(5));
+    // Upright while the hand points down at the picker.
+    EXPECT_FLOAT_EQ(std::fmod(hint->getRotation() + hand()->getRotation() + 360.0f, 360.0f), 0.0f);
+    engine::Sprite* symbol = script()->getColourHintSymbol();
+    EXPECT_TRUE(symbol->isVisible());
+    const std::string frame = ColourSymbols::frameName(ColourSymbols::symbolIndex(map, 5));
+    EXPECT_EQ(symbol->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+    EXPECT_EQ(symbol->getColor(), ClueContrast::digitColor(map.at(5)));
+    waitForHandToGo();
+    EXPECT_FALSE(hint->isVisible());
+
+    // The swipe that paints with it carries it too.
+    choose(5);
+    ASSERT_TRUE(waitForHand(2.0f));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_FLOAT_EQ(hint->getRotation(), 0.0f);
+}
+
+TEST_F(TutorialSceneTest, WithColourSymbolsOffTheHandCarriesNoColourHint) {
+    ASSERT_NE(open(378), nullptr);
+    choose(1);
+    ASSERT_TRUE(handShown());
+    engine::Sprite* hint = script()->getColourHint();
+    EXPECT_TRUE(hint == nullptr || !hint->isVisible());
 }
 
 TEST_F(TutorialSceneTest, AfterThreeOfFiveCellsTheNextSwipeStartsOnTheFourth) {

@@ -1,6 +1,7 @@
 // GameGrid: layout of tiles and separators, the changed-tiles redraw, hit testing and the night restyle.
 #include "GameElements/GameGrid/GameGrid.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/GameGrid/GameTile.h"
 #include "kit/SpriteUtility.h"
 #include "model/Defaults.h"
@@ -68,6 +69,7 @@ void GameGrid::clearTiles() {
         if (tile->isCrossed())
             tile->crossTile(false);
         tile->setColor(engine::Color3B::WHITE);
+        tile->setSymbol(-1);
     }
 }
 
@@ -159,6 +161,7 @@ void GameGrid::drawData(const Matrix& matrix) {
                 tile->crossTile(false);
             tile->setColor(colorForValue(value));
         }
+        tile->setSymbol(ColourSymbols::symbolIndex(_colorMap, value));
     }
     _displayedData = matrix;
 }

@@ -1,6 +1,10 @@
 // GameTile: picture, scale-based sizing, crossing, selection and the pulsing mark.
 #include "GameElements/GameGrid/GameTile.h"
 
+#include "GameElements/ColourSymbols.h"
+
+#include "model/ClueContrast.h"
+
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -23,6 +27,11 @@ bool GameTile::init() {
     _overlay->setAnchorPoint(engine::Vec2::ZERO);
     _overlay->setOpacity(kOverlayOpacity);
     _overlay->setVisible(false);
+    _symbol = ColourSymbols::createSprite();
+    if (_symbol == nullptr)
+        return false;
+    // Added before the overlay, so a selected or marked tile darkens its symbol too.
+    addChild(_symbol);
     addChild(_overlay);
     setAnchorPoint(engine::Vec2::ZERO);
     setColor(engine::Color3B::WHITE);
@@ -70,6 +79,19 @@ void GameTile::markTile(bool marked) {
         _overlay->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::FadeOut::create(1.0f), engine::FadeTo::create(1.0f, kOverlayOpacity), nullptr)));
     }
+}
+
+void GameTile::setSymbol(int index) {
+    _symbolIndex = _crossed ? -1 : index;
+    const engine::Size& size = getContentSize();
+    _symbol->setPosition(size.width * 0.5f, size.height * 0.5f);
+    ColourSymbols::show(_symbol, _symbolIndex, getColor(), size.width * kSymbolShare);
+}
+
+void GameTile::setColor(const engine::Color3B& color) {
+    engine::Sprite::setColor(color);
+    if (_symbol != nullptr && _symbolIndex >= 0)
+        _symbol->setColor(ClueContrast::digitColor(color));
 }
 
 void GameTile::setMistake(bool mistake) {

@@ -1,6 +1,7 @@
 // GridRowInfo: leaves and labels, layout, highlight, the done marks the board gives, the fade-out.
 #include "GameElements/RowInfo/GridRowInfo.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "themes/ColorTheme.h"
 
@@ -103,6 +104,7 @@ void GridRowInfo::addLabels() {
             continue;
         leaf->setValue(run.count);
         leaf->setColor(colour);
+        leaf->setSymbol(ColourSymbols::symbolIndex(_colorMap, run.value));
         addChild(leaf);
         leaf->setContentSize(leaf->getContentSize());
         _clueTiles.push_back(leaf);

@@ -1,6 +1,7 @@
 // InfoTile: the leaf's picture, number, done look, font choice and the label kept at its centre.
 #include "GameElements/RowInfo/InfoTile.h"
 
+#include "GameElements/ColourSymbols.h"
 #include "kit/SpriteUtility.h"
 #include "model/ClueContrast.h"
 
@@ -20,6 +21,10 @@ bool InfoTile::initWithLabel(engine::Label* label) {
     _background = SpriteUtility::spriteWithFrame(kPicture);
     _background->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     addChild(_background);
+    _symbol = ColourSymbols::createSprite();
+    if (_symbol == nullptr)
+        return false;
+    addChild(_symbol);
     setContentSize(tileSize());
     return true;
 }
@@ -30,9 +35,20 @@ void InfoTile::setValue(int value) {
         _label->setString(std::to_string(value));
 }
 
+void InfoTile::setSymbol(int index) {
+    _symbolIndex = index;
+    ColourSymbols::show(_symbol, index, getColor(), _contentSize.width * kSymbolShare);
+    placeLabel();
+}
+
+bool InfoTile::showsSymbol() const {
+    return _symbol != nullptr && _symbol->isVisible();
+}
+
 void InfoTile::setFinished(bool finished) {
     _finished = finished;
     _background->setOpacity(finished ? kFinishedOpacity : 255);
+    _symbol->setOpacity(finished ? kFinishedOpacity : 255);
 }
 
 const char* InfoTile::fontForColor(const engine::Color3B& color) {
@@ -48,6 +64,8 @@ void InfoTile::setColor(const engine::Color3B& color) {
     }
     if (_background != nullptr)
         _background->setColor(color);
+    if (_symbol != nullptr && _symbolIndex >= 0)
+        _symbol->setColor(ClueContrast::digitColor(color));
 }
 
 void InfoTile::setContentSize(const engine::Size& size) {
@@ -58,6 +76,8 @@ void InfoTile::setContentSize(const engine::Size& size) {
         if (pictureWidth > 0.0f)
             _background->setScale(size.width / pictureWidth);
     }
+    if (_symbol != nullptr)
+        _symbol->setPosition(size.width * kSymbolCentreX, size.height * 0.5f);
     placeLabel();
 }
 
@@ -69,6 +89,7 @@ void InfoTile::setPosition(const engine::Vec2& position) {
 void InfoTile::placeLabel() {
     if (_label == nullptr || _label->getParent() == nullptr)
         return;
-    engine::Vec2 centre(_contentSize.width * 0.5f, _contentSize.height * 0.5f);
+    const float shift = showsSymbol() ? kSymbolLabelShift : 0.0f;
+    engine::Vec2 centre(_contentSize.width * (0.5f - shift), _contentSize.height * 0.5f);
     _label->setPosition(_label->getParent()->convertToNodeSpace(convertToWorldSpace(centre)));
 }

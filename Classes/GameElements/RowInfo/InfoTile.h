@@ -12,13 +12,19 @@ class Sprite;
 
 // A 66 × 66 node with a leaf picture tinted in the run's colour. Its number label lives in another
 // node (the grid's label layer, drawn above every leaf), so the leaf moves the label to its own centre
-// whenever it is placed or sized; the label's font follows the leaf's brightness.
+// whenever it is placed or sized; the label's font follows the leaf's brightness. With colour symbols on,
+// the run's symbol stands right of the number, which moves left to make room.
 class InfoTile : public engine::Node {
 public:
     static constexpr const char* kPicture = "leaf_left_shadowed_bottom.png";
     static constexpr const char* kLightFont = "BMFonts/BariolBold48.fnt";
     static constexpr const char* kDarkFont = "BMFonts/BariolBold48Black.fnt";
     static constexpr std::uint8_t kFinishedOpacity = 88;
+    // The symbol's side and its centre, as shares of the leaf's size; the number's centre moves left by
+    // kSymbolLabelShift of the width while a symbol shows.
+    static constexpr float kSymbolShare = 0.3f;
+    static constexpr float kSymbolCentreX = 0.8f;
+    static constexpr float kSymbolLabelShift = 0.12f;
 
     // `label` is not owned; its parent keeps it.
     static InfoTile* createWithLabel(engine::Label* label);
@@ -27,6 +33,10 @@ public:
 
     void setValue(int value);
     int getValue() const { return _value; }
+    // Shows colour symbol `index` (ColourSymbols) beside the number, or none for a negative index.
+    void setSymbol(int index);
+    int getSymbol() const { return _symbolIndex; }
+    bool showsSymbol() const;
     void setFinished(bool finished);
     bool isFinished() const { return _finished; }
 
@@ -41,6 +51,7 @@ public:
 
     engine::Label* getLabel() const { return _label; }
     engine::Sprite* getBackground() const { return _background; }
+    engine::Sprite* getSymbolSprite() const { return _symbol; }
 
 protected:
     InfoTile() = default;
@@ -50,6 +61,8 @@ private:
 
     engine::Label* _label = nullptr;
     engine::Sprite* _background = nullptr;
+    engine::Sprite* _symbol = nullptr;
+    int _symbolIndex = -1;
     int _value = 0;
     bool _finished = false;
 };

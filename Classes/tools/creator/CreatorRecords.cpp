@@ -89,6 +89,7 @@ LevelParameters CreatorRecords::createdRecord(const LevelParameters& puzzle, con
     record.progressTime = 0.0;
     record.completed = false;
     record.completedInSeconds = 0.0;
+    record.bestSeconds = -1.0;
     record.colorMap.clear();
     for (int value : valuesOf(record.data)) {
         auto colour = colours.find(value);
@@ -206,4 +207,44 @@ std::pair<PuzzlePack, PuzzlePack> CreatorRecords::screeningPacks(const std::vect
                    puzzles, 0, split),
             packOf(kRemainingPackIdentifier, "Remaining Pack", "Pack of puzzles still waiting for screening",
                    puzzles, split, puzzles.size())};
+}
+
+std::pair<PuzzlePack, PuzzlePack>
+CreatorRecords::mergedScreeningPacks(const std::vector<PuzzlePack>& installed,
+                                     const std::pair<PuzzlePack, PuzzlePack>& run) {
+    auto heldOrRun = [&installed](const PuzzlePack& fromRun) {
+        auto held = std::find(installed.begin(), installed.end(), fromRun);
+        PuzzlePack pack = held != installed.end() ? *held : fromRun;
+        if (held == installed.end())
+            pack.puzzles.clear();
+        return pack;
+    };
+    std::pair<PuzzlePack, PuzzlePack> merged{heldOrRun(run.first), heldOrRun(run.second)};
+    std::vector<PuzzlePack> inUse = installed;
+    inUse.push_back(merged.first);
+    inUse.push_back(merged.second);
+    auto isHeld = [&merged](const LevelParameters& puzzle) {
+        for (const PuzzlePack* pack : {&merged.first, &merged.second})
+            for (const LevelParameters& held : pack->puzzles)
+                if (held.data == puzzle.data && held.colorMap == puzzle.colorMap)
+                    return true;
+        return false;
+    };
+    auto add = [&](const PuzzlePack& fromRun, PuzzlePack& into, std::size_t slot) {
+        for (const LevelParameters& puzzle : fromRun.puzzles) {
+            if (isHeld(puzzle))
+                continue;
+            LevelParameters added = puzzle;
+            int order = 1;
+            for (const LevelParameters& held : into.puzzles)
+                order = std::max(order, held.order + 1);
+            added.order = order;
+            added.puzzleIdentifier = freeIdentifier(inUse, into.identifier, order);
+            into.puzzles.push_back(added);
+            inUse[inUse.size() - 2 + slot].puzzles.push_back(std::move(added));
+        }
+    };
+    add(run.first, merged.first, 0);
+    add(run.second, merged.second, 1);
+    return merged;
 }

@@ -16,8 +16,8 @@ public:
     // The creator's board runs from 1 × 1 to this many rows and columns.
     static constexpr int kMaxSide = 30;
     // The screening packs of the file importer.
-    static constexpr int kAcceptedPackIdentifier = 10;
-    static constexpr int kRemainingPackIdentifier = 11;
+    static constexpr int kAcceptedPackIdentifier = PuzzlePack::kAcceptedScreeningIdentifier;
+    static constexpr int kRemainingPackIdentifier = PuzzlePack::kRemainingScreeningIdentifier;
 
     // The board side a slider at `percent` (0 to 100) stands for: max(1, percent × 30 ÷ 100).
     static int sideForPercent(int percent);
@@ -59,4 +59,11 @@ public:
     // "Remaining Pack" (11) with the one at `shown` and all after it; each puzzle numbered in its pack.
     static std::pair<PuzzlePack, PuzzlePack> screeningPacks(const std::vector<LevelParameters>& puzzles,
                                                             int shown);
+    // The screening packs of one run added to what `installed` holds of packs 10 and 11: everything
+    // held stays as it was, and each puzzle of the run follows the pack's last puzzle, numbered on from
+    // it with an identifier no pack uses, unless a puzzle of the same picture and colours is held in either
+    // pack already (the same file screened again).
+    static std::pair<PuzzlePack, PuzzlePack>
+    mergedScreeningPacks(const std::vector<PuzzlePack>& installed,
+                         const std::pair<PuzzlePack, PuzzlePack>& run);
 };

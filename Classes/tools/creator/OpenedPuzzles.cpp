@@ -102,6 +102,7 @@ bool OpenedPuzzles::addToPack(PuzzlePack& pack, const LevelParameters& puzzle, L
     kept.progressTime = 0.0;
     kept.completed = false;
     kept.completedInSeconds = 0.0;
+    kept.bestSeconds = -1.0;
     pack.puzzles.push_back(kept);
     added = true;
     return true;

@@ -125,7 +125,7 @@ bool readCount(std::string_view text, int maximum, int& out, size_t& used, std::
     return true;
 }
 
-bool readCountList(const std::string& text, const std::string& separators, int maximum,
+bool readCountList(std::string_view text, const std::string& separators, int maximum,
                    const std::map<char, int>& colours, int defaultValue, LineClue& out, std::string& reason) {
     out.clear();
     size_t i = 0;
@@ -136,7 +136,7 @@ bool readCountList(const std::string& text, const std::string& separators, int m
         }
         int count = 0;
         size_t used = 0;
-        if (!readCount(std::string_view(text).substr(i), maximum, count, used, reason)) {
+        if (!readCount(text.substr(i), maximum, count, used, reason)) {
             return false;
         }
         i += used;
@@ -162,32 +162,41 @@ bool readCountList(const std::string& text, const std::string& separators, int m
     return true;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> splitLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
         if (end == text.size() && line.empty()) {
             break;
         }
-        lines.push_back(std::move(line));
+        lines.push_back(line);
         start = end + 1;
     }
     return lines;
 }
 
-std::string trimmed(const std::string& text) {
+std::vector<std::string> splitLines(const std::string& text) {
+    const std::vector<std::string_view> views = splitLineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::string_view trimmedView(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
+    if (first == std::string_view::npos) {
         return {};
     }
     const size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
+}
+
+std::string trimmed(const std::string& text) {
+    return std::string(trimmedView(text));
 }

@@ -76,11 +76,15 @@ bool readCount(std::string_view text, int maximum, int& out, size_t& used, std::
 // optionally followed by one colour character looked up in `colours`; a count without one takes
 // `defaultValue`. Counts of 0 add no run. False with `reason` on anything else (a negative count, a
 // count over `maximum`, an unknown colour character).
-bool readCountList(const std::string& text, const std::string& separators, int maximum,
+bool readCountList(std::string_view text, const std::string& separators, int maximum,
                    const std::map<char, int>& colours, int defaultValue, LineClue& out, std::string& reason);
 
 // The lines of a text without their line ends ("\n" or "\r\n"); a UTF-8 byte-order mark is dropped.
 std::vector<std::string> splitLines(const std::string& text);
+// The same as views into `text`, which must outlive them: no line is copied.
+std::vector<std::string_view> splitLineViews(std::string_view text);
 
 // The text without leading and trailing spaces and tabs.
 std::string trimmed(const std::string& text);
+// The same as a view into `text`.
+std::string_view trimmedView(std::string_view text);

@@ -1,31 +1,37 @@
 // Reads Steve Simpson's ".non" text format with its colour extension; several puzzles split by "====".
 #include "tools/import/NonReader.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "storage/TextLimits.h"
 #include "tools/import/ColourNames.h"
 
 namespace {
 
+// A line as a view into the file's text, which outlives the reading.
 struct NumberedLine {
     int number;
-    std::string text;
+    std::string_view text;
 };
 
-std::string unquoted(const std::string& text) {
-    std::string t = trimmed(text);
+std::string_view unquoted(std::string_view text) {
+    std::string_view t = trimmedView(text);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
         return t.substr(1, t.size() - 2);
     }
     return t;
 }
 
+// The keys are short words: a longer first word is no key, and is never copied whole.
+constexpr size_t kLongestKey = 8;
+
 class Chunk {
 public:
     Chunk(const std::string& file, int index) : _file(file), _index(index) {}
 
     // Reads lines[first, last); false with `error` set when the puzzle cannot be read.
-    bool read(const std::vector<std::string>& lines, size_t first, size_t last, ImportedPuzzle& out,
+    bool read(const std::vector<std::string_view>& lines, size_t first, size_t last, ImportedPuzzle& out,
               std::string& error) {
         std::vector<NumberedLine> rowLines;
         std::vector<NumberedLine> columnLines;
@@ -33,16 +39,17 @@ public:
         bool anyKey = false;
         for (size_t i = first; i < last; ++i) {
             const int number = static_cast<int>(i) + 1;
-            const std::string line = trimmed(lines[i]);
+            const std::string_view line = trimmedView(lines[i]);
             if (line.empty()) {
                 continue;
             }
             const size_t space = line.find_first_of(" \t");
-            std::string key = line.substr(0, space);
+            std::string key(line.substr(0, std::min(std::min(space, line.size()), kLongestKey + 1)));
             for (char& c : key) {
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             }
-            const std::string rest = space == std::string::npos ? std::string() : trimmed(line.substr(space));
+            const std::string_view rest =
+                space == std::string_view::npos ? std::string_view() : trimmedView(line.substr(space));
             if (key == "width" || key == "height") {
                 int value = 0;
                 size_t used = 0;
@@ -79,9 +86,9 @@ public:
                     return false;
                 }
             } else if (key == "title") {
-                out.name = unquoted(rest);
+                out.name = limitedName(unquoted(rest), "title", placeText(_file, number, ""));
             } else if (key == "by") {
-                out.author = unquoted(rest);
+                out.author = limitedName(unquoted(rest), "author", placeText(_file, number, ""));
             }
         }
         if (!anyKey) {
@@ -128,14 +135,17 @@ public:
     }
 
 private:
-    bool readColour(const std::string& rest, int number, std::string& error) {
+    bool readColour(std::string_view rest, int number, std::string& error) {
         const size_t space = rest.find_first_of(" \t");
-        const std::string name = rest.substr(0, space);
-        const std::string value = space == std::string::npos ? std::string() : trimmed(rest.substr(space));
+        const std::string name(rest.substr(0, std::min(std::min(space, rest.size()), kLongestKey)));
+        const std::string value(space == std::string_view::npos
+                                    ? std::string_view()
+                                    : trimmedView(rest.substr(space)).substr(0, 64));
         engine::Color3B colour;
         if (name.size() != 1 || !(colourFromHex(value, colour) || colourFromText(value, colour))) {
-            error =
-                placeText(_file, number, "color: expected a character and a colour, found \"" + rest + "\"");
+            error = placeText(_file, number,
+                              "color: expected a character and a colour, found \"" +
+                                  std::string(rest.substr(0, 64)) + "\"");
             return false;
         }
         if (name[0] == '0') {
@@ -158,12 +168,13 @@ private:
         return true;
     }
 
-    bool readClues(const std::vector<NumberedLine>& lines, int defaultValue,
-                   std::vector<LineClue>& out, std::string& error) const {
+    bool readClues(const std::vector<NumberedLine>& lines, int defaultValue, std::vector<LineClue>& out,
+                   std::string& error) const {
         for (const NumberedLine& line : lines) {
             LineClue clue;
             std::string reason;
-            if (!readCountList(line.text, ",", ImportLimits::MAX_SIDE, _colours, defaultValue, clue, reason)) {
+            if (!readCountList(line.text, ",", ImportLimits::MAX_SIDE, _colours, defaultValue, clue,
+                               reason)) {
                 error = placeText(_file, line.number, reason);
                 return false;
             }
@@ -223,17 +234,17 @@ private:
 } // namespace
 
 PuzzleReadResult NonReader::read(const std::string& text, const std::string& file) {
-    const std::vector<std::string> lines = splitLines(text);
+    const std::vector<std::string_view> lines = splitLineViews(text);
     PuzzleReadResult result;
     size_t first = 0;
     int index = 1;
     for (size_t i = 0; i <= lines.size(); ++i) {
-        if (i < lines.size() && trimmed(lines[i]) != "====") {
+        if (i < lines.size() && trimmedView(lines[i]) != "====") {
             continue;
         }
         bool blank = true;
         for (size_t k = first; k < i && blank; ++k) {
-            blank = trimmed(lines[k]).empty();
+            blank = trimmedView(lines[k]).empty();
         }
         if (!blank) {
             if (static_cast<int>(result.puzzles.size()) >= ImportLimits::MAX_PUZZLES) {

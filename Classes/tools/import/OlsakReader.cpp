@@ -1,21 +1,23 @@
-// Reads Olšák's ".g" nonogram format: free text, colour declarations after a "#d..." line, then row and column
-// clues each started by a line beginning with ':'.
+// Reads Olšák's ".g" nonogram format: free text, colour declarations after a "#d..." line, then row and
+// column clues each started by a line beginning with ':'.
 #include "tools/import/OlsakReader.h"
 
+#include "storage/TextLimits.h"
 #include "tools/import/ColourNames.h"
 
 namespace {
 
 // The line that starts the colour declarations: "#d" and whatever follows it on the line, as in
 // "#deklarace barev" or "#declaration of the colors:".
-bool isColourHeader(const std::string& line) {
-    return trimmed(line).compare(0, 2, "#d") == 0;
+bool isColourHeader(std::string_view line) {
+    return trimmedView(line).compare(0, 2, "#d") == 0;
 }
 
 } // namespace
 
 PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& file) {
-    const std::vector<std::string> lines = splitLines(text);
+    // Views into the text: a line as long as the file is never copied.
+    const std::vector<std::string_view> lines = splitLineViews(text);
     std::vector<size_t> markers;
     size_t colourStart = std::string::npos;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -24,7 +26,8 @@ PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& f
             if (markers.size() == 3) {
                 break;
             }
-        } else if (markers.empty() && (lines[i].compare(0, 2, "#t") == 0 || lines[i].compare(0, 2, "#T") == 0)) {
+        } else if (markers.empty() &&
+                   (lines[i].compare(0, 2, "#t") == 0 || lines[i].compare(0, 2, "#T") == 0)) {
             // "#t" or "#T" in the first column declares a triddler, a puzzle of triangles in a hexagon.
             return PuzzleReadResult::failure(file, static_cast<int>(i) + 1, "not supported: triddler");
         } else if (markers.empty() && colourStart == std::string::npos && isColourHeader(lines[i])) {
@@ -42,7 +45,7 @@ PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& f
     std::map<char, int> colours;
     if (colourStart != std::string::npos) {
         for (size_t i = colourStart; i < markers[0]; ++i) {
-            const std::string line = trimmed(lines[i]);
+            const std::string line(trimmedView(lines[i]).substr(0, 256));
             if (line.empty()) {
                 continue;
             }
@@ -87,7 +90,7 @@ PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& f
     const int defaultValue = colours['1'];
 
     size_t columnsEnd = markers.size() == 3 ? markers[2] : lines.size();
-    while (markers.size() < 3 && columnsEnd > markers[1] + 1 && trimmed(lines[columnsEnd - 1]).empty()) {
+    while (markers.size() < 3 && columnsEnd > markers[1] + 1 && trimmedView(lines[columnsEnd - 1]).empty()) {
         --columnsEnd;
     }
     const size_t rowCount = markers[1] - markers[0] - 1;
@@ -120,9 +123,9 @@ PuzzleReadResult OlsakReader::read(const std::string& text, const std::string& f
     }
     puzzle.setFromTopDown(rows, columns);
     for (size_t i = 0; i < markers[0] && (colourStart == std::string::npos || i + 1 < colourStart); ++i) {
-        const std::string line = trimmed(lines[i]);
+        const std::string_view line = trimmedView(lines[i]);
         if (!line.empty()) {
-            puzzle.name = line;
+            puzzle.name = limitedName(line, "title", placeText(file, static_cast<int>(i) + 1, ""));
             break;
         }
     }

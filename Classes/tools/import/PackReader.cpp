@@ -2,6 +2,7 @@
 #include "tools/import/PackReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/io/FileIO.h"
@@ -38,10 +39,98 @@ std::string readError(const std::string& path, const std::string& reason) {
 bool loadDictionary(const std::string& path, engine::ValueMap& dictionary, std::string& error) {
     // The kind and the size are checked on the opened file: a device or a FIFO is refused at once.
     std::string reason;
+    // The game keeps only short texts: a huge string is read cut, never copied whole.
     if (!engine::plist::loadDictionary(path, dictionary, reason,
-                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES))) {
+                                       static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES),
+                                       std::size_t{64} * 1024)) {
         error = readError(path, reason);
         return false;
+    }
+    return true;
+}
+
+// The puzzle's identifier for messages: "puzzle 2001", or its place in the pack when it has none.
+std::string puzzleName(const engine::ValueMap& puzzle, size_t place) {
+    auto identifier = puzzle.find("puzzleIdentifier");
+    if (identifier != puzzle.end() && identifier->second.isInteger())
+        return "puzzle " + std::to_string(identifier->second.asInt64());
+    return "puzzle " + std::to_string(place + 1) + " of the pack";
+}
+
+// The first number of a matrix ("data", "progress_data") outside what a board can hold: more rows or
+// columns than ImportLimits::MAX_SIDE, or a cell outside 0 to the largest int.
+std::string matrixProblem(const engine::Value& matrix, const char* key) {
+    if (!matrix.isVector())
+        return {};
+    const engine::ValueVector& rows = matrix.asValueVector();
+    const size_t limit = static_cast<size_t>(ImportLimits::MAX_SIDE);
+    if (rows.size() > limit)
+        return std::string("\"") + key + "\" has " + std::to_string(rows.size()) + " rows, more than " +
+               std::to_string(limit);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!rows[r].isVector())
+            continue;
+        const engine::ValueVector& cells = rows[r].asValueVector();
+        if (cells.size() > limit)
+            return std::string("\"") + key + "\" row " + std::to_string(r) + " has " +
+                   std::to_string(cells.size()) + " cells, more than " + std::to_string(limit);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].isInteger() && (cells[c].asInt64() < 0 || cells[c].asInt64() > INT32_MAX))
+                return std::string("\"") + key + "\" row " + std::to_string(r) + " column " +
+                       std::to_string(c) + " is " + std::to_string(cells[c].asInt64()) + ", outside 0 to " +
+                       std::to_string(INT32_MAX);
+        }
+    }
+    return {};
+}
+
+// The first colour key or channel of the "CollorMap" that the game would not read as written: a key
+// that is not a decimal number from 0 to the largest int, or a channel outside 0 to 255.
+std::string colourMapProblem(const engine::Value& map) {
+    if (!map.isMap())
+        return {};
+    for (const auto& entry : map.asValueMap()) {
+        const std::string& key = entry.first;
+        const bool digits =
+            !key.empty() && key.size() <= 10 && key.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stoll(key) > INT32_MAX)
+            return "colour key \"" + key + "\" is not a number from 0 to " + std::to_string(INT32_MAX);
+        if (!entry.second.isMap())
+            continue;
+        for (const auto& channel : entry.second.asValueMap()) {
+            if ((channel.first == "r" || channel.first == "g" || channel.first == "b") &&
+                channel.second.isInteger() &&
+                (channel.second.asInt64() < 0 || channel.second.asInt64() > 255))
+                return "colour " + key + " channel \"" + channel.first + "\" is " +
+                       std::to_string(channel.second.asInt64()) + ", outside 0 to 255";
+        }
+    }
+    return {};
+}
+
+// Refuses a pack whose numbers the game would read as something else than what is written.
+bool checkRanges(const std::string& path, const engine::ValueMap& pack, std::string& error) {
+    auto puzzles = pack.find("puzzles");
+    if (puzzles == pack.end() || !puzzles->second.isVector())
+        return true;
+    const engine::ValueVector& list = puzzles->second.asValueVector();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].isMap())
+            continue;
+        const engine::ValueMap& puzzle = list[i].asValueMap();
+        std::string problem;
+        for (const char* key : {"data", "progress_data"}) {
+            auto matrix = puzzle.find(key);
+            if (problem.empty() && matrix != puzzle.end())
+                problem = matrixProblem(matrix->second, key);
+        }
+        auto colours = puzzle.find("CollorMap");
+        if (problem.empty() && colours != puzzle.end())
+            problem = colourMapProblem(colours->second);
+        if (!problem.empty()) {
+            error = placeText(path, 0, puzzleName(puzzle, i) + ": " + problem);
+            return false;
+        }
     }
     return true;
 }
@@ -73,6 +162,9 @@ bool readPackFile(const std::string& path, PuzzlePack& pack, std::string& error)
     }
     if (!looksLikePack(dictionary)) {
         error = placeText(path, 0, "not a pack file (no \"puzzles\" and no \"identifier\")");
+        return false;
+    }
+    if (!checkRanges(path, dictionary, error)) {
         return false;
     }
     pack = PuzzlePackParser::createFromMap(dictionary);
@@ -148,6 +240,9 @@ bool PackReader::readPacks(const std::string& path, std::vector<PuzzlePack>& pac
     if (looksLikePack(dictionary)) {
         if (isIndex) {
             *isIndex = false;
+        }
+        if (!checkRanges(path, dictionary, error)) {
+            return false;
         }
         packs.push_back(PuzzlePackParser::createFromMap(dictionary));
         return true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/io/FileIO.h"
+#include "storage/TextLimits.h"
 #include "tools/import/ImporterJsonReader.h"
 #include "tools/import/NonReader.h"
 #include "tools/import/OlsakReader.h"
@@ -18,15 +19,36 @@ namespace fs = std::filesystem;
 
 const std::vector<PuzzleFormatInfo>& PuzzleFile::formats() {
     static const std::vector<PuzzleFormatInfo> table = {
-        {PuzzleFormat::Pack, "pack", {"plist"}, {".plist"}, "the game's pack files, pack indexes and folders of them",
-         false, nullptr},
-        {PuzzleFormat::ImporterJson, "json", {}, {".json"}, "the game's importer JSON", true, ImporterJsonReader::read},
+        {PuzzleFormat::Pack,
+         "pack",
+         {"plist"},
+         {".plist"},
+         "the game's pack files, pack indexes and folders of them",
+         false,
+         nullptr},
+        {PuzzleFormat::ImporterJson,
+         "json",
+         {},
+         {".json"},
+         "the game's importer JSON",
+         true,
+         ImporterJsonReader::read},
         {PuzzleFormat::WebpbnXml, "xml", {"webpbn"}, {".xml"}, "webpbn XML", true, WebpbnXmlReader::read},
-        {PuzzleFormat::Non, "non", {}, {".non", ".nonpack"}, "Steve Simpson's .non text, with colours", true,
+        {PuzzleFormat::Non,
+         "non",
+         {},
+         {".non", ".nonpack"},
+         "Steve Simpson's .non text, with colours",
+         true,
          NonReader::read},
         {PuzzleFormat::OlsakG, "g", {}, {".g"}, "Olšák's .g text, with colours", true, OlsakReader::read},
-        {PuzzleFormat::Taai, "taai", {}, {}, "the nonogram tournaments' format (\"$N\" lines, then the clues)",
-         false, TaaiReader::read},
+        {PuzzleFormat::Taai,
+         "taai",
+         {},
+         {},
+         "the nonogram tournaments' format (\"$N\" lines, then the clues)",
+         false,
+         TaaiReader::read},
     };
     return table;
 }
@@ -39,7 +61,8 @@ const PuzzleFormatInfo& PuzzleFile::info(PuzzleFormat format) {
 
 bool PuzzleFile::formatFromName(const std::string& name, PuzzleFormat& format) {
     for (const PuzzleFormatInfo& entry : formats()) {
-        if (name == entry.name || std::find(entry.aliases.begin(), entry.aliases.end(), name) != entry.aliases.end()) {
+        if (name == entry.name ||
+            std::find(entry.aliases.begin(), entry.aliases.end(), name) != entry.aliases.end()) {
             format = entry.format;
             return true;
         }
@@ -57,7 +80,8 @@ bool PuzzleFile::formatForPath(const std::string& path, PuzzleFormat& format) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const PuzzleFormatInfo& entry : formats()) {
-        if (std::find(entry.extensions.begin(), entry.extensions.end(), extension) != entry.extensions.end()) {
+        if (std::find(entry.extensions.begin(), entry.extensions.end(), extension) !=
+            entry.extensions.end()) {
             format = entry.format;
             return true;
         }
@@ -114,7 +138,17 @@ PuzzleReadResult PuzzleFile::read(const std::string& path, PuzzleFormat format) 
     if (!engine::readWholeFile(path, text, reason, static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES))) {
         return PuzzleReadResult::failure(path, 0, reason);
     }
-    return info(format).readText(text, path);
+    if (format == PuzzleFormat::WebpbnXml) {
+        // Parsed in place, so that a large file is held once; a file refused is read again for the
+        // exact place of the fault.
+        PuzzleReadResult inPlace = limited(WebpbnXmlReader::readInPlace(text, path), path);
+        if (inPlace.ok())
+            return inPlace;
+        if (!engine::readWholeFile(path, text, reason,
+                                   static_cast<std::size_t>(ImportLimits::MAX_FILE_BYTES)))
+            return PuzzleReadResult::failure(path, 0, reason);
+    }
+    return limited(info(format).readText(text, path), path);
 }
 
 PuzzleReadResult PuzzleFile::readStandardInput(PuzzleFormat format) {
@@ -136,5 +170,14 @@ PuzzleReadResult PuzzleFile::readStandardInput(PuzzleFormat format) {
     if (std::ferror(stdin)) {
         return PuzzleReadResult::failure(name, 0, "could not be read");
     }
-    return info(format).readText(text, name);
+    return limited(info(format).readText(text, name), name);
+}
+
+PuzzleReadResult PuzzleFile::limited(PuzzleReadResult result, const std::string& path) {
+    for (ImportedPuzzle& puzzle : result.puzzles) {
+        const std::string& where = puzzle.origin.empty() ? path : puzzle.origin;
+        puzzle.name = limitedName(puzzle.name, "title", where);
+        puzzle.author = limitedName(puzzle.author, "author", where);
+    }
+    return result;
 }

@@ -1,4 +1,5 @@
-// The puzzle file formats the tools read, in one table, chosen by name or by file extension, and reading any of them.
+// The puzzle file formats the tools read, in one table, chosen by name or by file extension, and reading any
+// of them.
 #pragma once
 
 #include <string>
@@ -49,4 +50,6 @@ public:
 
 private:
     static PuzzleReadResult readStandardInput(PuzzleFormat format);
+    // Every title and author cut to the length the game keeps.
+    static PuzzleReadResult limited(PuzzleReadResult result, const std::string& path);
 };

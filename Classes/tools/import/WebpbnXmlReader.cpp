@@ -4,6 +4,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "storage/TextLimits.h"
 #include "tools/import/ColourNames.h"
 
 namespace {
@@ -48,8 +49,8 @@ public:
         }
         _colours[background].value = 0;
         out.palette[0] = _colours[background].rgb;
-        out.name = trimmed(_node.child_value("title"));
-        out.author = trimmed(_node.child_value("author"));
+        out.name = limitedName(trimmedView(_node.child_value("title")), "title", _file);
+        out.author = limitedName(trimmedView(_node.child_value("author")), "author", _file);
 
         std::vector<LineClue> rows;
         std::vector<LineClue> columns;
@@ -61,8 +62,7 @@ public:
             if (width > ImportLimits::MAX_SIDE || height > ImportLimits::MAX_SIDE) {
                 return fail(_node, "more than " + std::to_string(ImportLimits::MAX_SIDE) + " lines", error);
             }
-            if (!readClues(rowClues, rows, out, error) ||
-                !readClues(columnClues, columns, out, error)) {
+            if (!readClues(rowClues, rows, out, error) || !readClues(columnClues, columns, out, error)) {
                 return false;
             }
         } else if (rowClues || columnClues) {
@@ -227,9 +227,11 @@ private:
 
 } // namespace
 
-PuzzleReadResult WebpbnXmlReader::read(const std::string& text, const std::string& file) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default);
+namespace {
+
+// The puzzles of the document already parsed from `text` (which names the places in messages).
+PuzzleReadResult readDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
+                              const std::string& text, const std::string& file) {
     if (!parsed) {
         return PuzzleReadResult::failure(file, lineOfOffset(text, static_cast<size_t>(parsed.offset)),
                                          std::string("malformed XML: ") + parsed.description());
@@ -264,4 +266,19 @@ PuzzleReadResult WebpbnXmlReader::read(const std::string& text, const std::strin
         result.puzzles.push_back(std::move(puzzle));
     }
     return result;
+}
+
+} // namespace
+
+PuzzleReadResult WebpbnXmlReader::read(const std::string& text, const std::string& file) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default);
+    return readDocument(document, parsed, text, file);
+}
+
+PuzzleReadResult WebpbnXmlReader::readInPlace(std::string& text, const std::string& file) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default);
+    return readDocument(document, parsed, text, file);
 }

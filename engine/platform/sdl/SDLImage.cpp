@@ -3,12 +3,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/FileIO.h"
+#include "engine/io/ImageHeader.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
-
 
 namespace engine {
 
@@ -64,7 +65,42 @@ bool writePng(const std::string& path, int pixelsWide, int pixelsHigh,
     return writeFileAtomically(path, png.data(), png.size());
 }
 
+bool decodingAllowed(const std::string& path) {
+    int wide = 0;
+    int high = 0;
+    std::string reason;
+    if (!readPngSize(path, wide, high, reason))
+        return true;
+    if (decodedSizeAllowed(wide, high, INT32_MAX, INT32_MAX, reason))
+        return true;
+    log("the picture \"%s\" is not decoded: it %s", path.c_str(), reason.c_str());
+    return false;
+}
+
+bool readPngWithin(const std::string& path, int maxWide, int maxHigh, int& pixelsWide, int& pixelsHigh,
+                   std::vector<unsigned char>& rgba) {
+    int wide = 0;
+    int high = 0;
+    std::string reason;
+    if (!readCompletePngSize(path, std::size_t{64} * 1024 * 1024, wide, high, reason) ||
+        !decodedSizeAllowed(wide, high, maxWide, maxHigh, reason)) {
+        log("the picture \"%s\" is not decoded: it %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    if (!readImage(path, pixelsWide, pixelsHigh, rgba))
+        return false;
+    // The header was read before the file was opened again: a file replaced in between is checked too.
+    if (pixelsWide != wide || pixelsHigh != high) {
+        log("the picture \"%s\" changed while it was read", path.c_str());
+        rgba.clear();
+        return false;
+    }
+    return true;
+}
+
 bool readImage(const std::string& path, int& pixelsWide, int& pixelsHigh, std::vector<unsigned char>& rgba) {
+    if (!decodingAllowed(path))
+        return false;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logWarning("cannot read the picture \"%s\": %s", path.c_str(), IMG_GetError());

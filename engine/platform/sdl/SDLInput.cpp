@@ -275,6 +275,11 @@ bool SDLInput::keyForName(const std::string& name, KeyCode& code, unsigned int& 
     else if (name == "ctrl+z") {
         code = KeyCode::Z;
         modifiers = KeyModifier::CTRL;
+    } else if (name == "tab")
+        code = KeyCode::TAB;
+    else if (name == "shift+tab") {
+        code = KeyCode::TAB;
+        modifiers = KeyModifier::SHIFT;
     } else if (name == "f11")
         code = KeyCode::F11;
     else if (name == "space")

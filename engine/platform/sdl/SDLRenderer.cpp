@@ -119,6 +119,8 @@ SDLTexture* SDLRenderer::wrap(SDL_Texture* texture, int w, int h, bool target) {
 }
 
 Texture* SDLRenderer::loadTexture(const std::string& fullPath) {
+    if (!decodingAllowed(fullPath))
+        return nullptr;
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
     if (!surface) {
         logWarning("SDL: cannot load the picture \"%s\": %s", fullPath.c_str(), IMG_GetError());

@@ -1,7 +1,9 @@
 // The single-pass plist reader against the pugixml-based reader it replaced, over generated documents in
 // every form XML allows and over damaged ones; then the places and forms only it reports.
+#include "engine/io/PlistReader.h"
 #include "engine/io/Plist.h"
 #include "engine/io/PugiPlistReference.h"
+#include "engine/io/XmlText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -361,6 +363,27 @@ void expectSameReading(const std::string& xml) {
 
 } // namespace
 
+// The value as the writer puts it down: every key and string as XML 1.0 text (xmltext::repaired).
+Value asWritten(const Value& value) {
+    bool changed = false;
+    if (value.isString())
+        return Value(engine::xmltext::repaired(value.asString().data(), value.asString().size(), changed));
+    if (value.isVector()) {
+        ValueVector vector;
+        for (const Value& item : value.asValueVector())
+            vector.push_back(asWritten(item));
+        return Value(std::move(vector));
+    }
+    if (value.isMap()) {
+        ValueMap map;
+        for (const auto& entry : value.asValueMap())
+            map[engine::xmltext::repaired(entry.first.data(), entry.first.size(), changed)] =
+                asWritten(entry.second);
+        return Value(std::move(map));
+    }
+    return value;
+}
+
 TEST(PlistReader, ReadsOurWritingBackExactly) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         Generator random(seed);
@@ -369,7 +392,7 @@ TEST(PlistReader, ReadsOurWritingBackExactly) {
             original = Value(ValueVector{original});
         Outcome a = ours(plist::serialize(original));
         ASSERT_TRUE(a.ok) << a.reason;
-        ASSERT_EQ(a.value, original) << "seed " << seed;
+        ASSERT_EQ(a.value, asWritten(original)) << "seed " << seed;
     }
 }
 
@@ -494,11 +517,11 @@ TEST(PlistReader, ReadsUtf16AndLatin1Documents) {
     expectSameReading(latin1);
 }
 
-// A reference to no character, or not a reference at all, stays as written (the tree reader cut the
-// text at "&#0;" and wrote surrogates out as broken UTF-8).
+// A reference to no character, or not a reference at all, stays as written (the tree reader wrote
+// surrogates out as broken UTF-8).
 TEST(PlistReader, KeepsReferencesToNoCharacterAsWritten) {
-    const std::string kept[] = {"&#0;",   "&#xD800;", "&#1114112;", "&#99999999999999;", "&#;", "&#x;",
-                                "&#X41;", "&#12a;",   "&bogus;",    "& alone",           "&amp"};
+    const std::string kept[] = {"&#xD800;", "&#1114112;", "&#99999999999999;", "&#;",     "&#x;",
+                                "&#X41;",   "&#12a;",     "&bogus;",           "& alone", "&amp"};
     for (const std::string& text : kept) {
         Outcome a = ours("<plist><string>" + text + "</string></plist>");
         ASSERT_TRUE(a.ok) << a.reason;
@@ -528,5 +551,42 @@ TEST(PlistReader, ReasonsGiveTheLineAndByte) {
         Outcome a = ours(c.xml);
         EXPECT_FALSE(a.ok);
         EXPECT_EQ(a.reason.rfind(c.reason, 0), 0u) << a.reason;
+    }
+}
+
+// Text XML 1.0 does not allow, written out or as a reference, is refused with the element, the fault
+// and its place, never stored; read repairing, it comes back as the writer would have put it.
+TEST(PlistReader, RefusesTextXmlDoesNotAllow) {
+    struct Case {
+        std::string text;
+        std::string fault;
+        std::string repaired;
+    } cases[] = {
+        {"a&#0;b", "U+0000", "ab"},
+        {"a&#1;b", "U+0001", "ab"},
+        {"bell\x07", "U+0007", "bell"},
+        {"&#xFFFE;", "U+FFFE", ""},
+        {"caf\xE9", "invalid UTF-8", "caf\xEF\xBF\xBD"},
+        {"\xED\xA0\x80", "invalid UTF-8", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xC0\xAF", "invalid UTF-8", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (const std::string& xml : {"<plist><string>" + c.text + "</string></plist>",
+                                       "<plist><dict><key>" + c.text + "</key><true/></dict></plist>"}) {
+            Outcome a = ours(xml);
+            EXPECT_FALSE(a.ok);
+            EXPECT_TRUE(a.value.isNull());
+            EXPECT_NE(a.reason.find(c.fault), std::string::npos) << a.reason;
+            EXPECT_NE(a.reason.find(" at line 1"), std::string::npos) << a.reason;
+        }
+        plist::PlistReader reader;
+        reader.setRepairText(true);
+        const std::string xml = "<plist><string>" + c.text + "</string></plist>";
+        Value value;
+        std::string reason;
+        ASSERT_TRUE(reader.read(xml.c_str(), xml.size(), value, reason)) << reason;
+        EXPECT_TRUE(reader.textRepaired());
+        EXPECT_EQ(value, Value(c.repaired));
     }
 }

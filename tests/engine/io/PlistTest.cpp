@@ -31,7 +31,6 @@ ValueMap sampleDocument() {
         {"spaces", "   "},
         {"edges", "  leading and trailing\t"},
         {"lines", "one\ntwo\r\nthree\rfour"},
-        {"control", "bell\x07 and unit separator\x1f"},
         {"empty", ""},
         {"", "empty key"},
         {"int-min", std::numeric_limits<std::int64_t>::min()},
@@ -327,4 +326,48 @@ TEST(PlistInterop, ReadsWhatThisPlistutilWritesNow) {
     ASSERT_TRUE(
         run("plistutil -i " + shellQuoted(folder.file("b")) + " -o " + shellQuoted(theirs) + " -f xml"));
     expectPlistutilSample(theirs);
+}
+
+// Every writer of property lists goes through serialize: text that XML 1.0 does not allow never reaches
+// a file, so that any XML reader takes what is written, and what is read back is the repaired text.
+TEST(Plist, WritesOnlyTextXmlAllows) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"controls",
+         std::string("a\0b\x01"
+                     "c\x07"
+                     "d\x1f",
+                     8),
+         "abcd"},
+        {"tab, line feed and carriage return", "a\tb\nc\rd", "a\tb\nc\rd"},
+        {"Latin-1 bytes",
+         "caf\xE9 cr\xE8"
+         "me",
+         "caf\xEF\xBF\xBD cr\xEF\xBF\xBD"
+         "me"},
+        {"a cut sequence", "end\xE6\x97", "end\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"a surrogate",
+         "\xED\xB0\x80"
+         "x",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+         "x"},
+        {"non-characters",
+         "a\xEF\xBF\xBE\xEF\xBF\xBF"
+         "b",
+         "ab"},
+        {"valid text", "日本語 🧩", "日本語 🧩"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = plist::serialize(Value(ValueMap{{c.text, c.text}}));
+        EXPECT_EQ(text.find("&#0;"), std::string::npos);
+        EXPECT_EQ(text.find("&#1;"), std::string::npos);
+        Value back;
+        std::string reason;
+        ASSERT_TRUE(plist::parse(text, back, reason)) << reason;
+        EXPECT_EQ(back, Value(ValueMap{{c.written, c.written}}));
+    }
 }

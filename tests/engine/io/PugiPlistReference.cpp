@@ -2,6 +2,8 @@
 // the reference the new reader is compared with.
 #include "engine/io/PugiPlistReference.h"
 
+#include "engine/io/XmlText.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -123,6 +125,8 @@ public:
             if (std::strcmp(name, "string") == 0) {
                 std::string text;
                 elementText(element, text);
+                if (!allowedText(text))
+                    return fail("<string> holds text XML 1.0 does not allow");
                 out = Value(std::move(text));
                 return true;
             }
@@ -168,6 +172,11 @@ public:
     }
 
 private:
+    static bool allowedText(const std::string& text) {
+        std::string what;
+        return engine::xmltext::firstFault(text.data(), text.size(), what) == std::string::npos;
+    }
+
     bool fail(std::string why) {
         reason = std::move(why);
         return false;
@@ -196,6 +205,8 @@ private:
             if (std::strcmp(child.name(), "key") != 0)
                 return fail(std::string("<") + child.name() + "> where a <key> was expected in <dict>");
             elementText(child, key);
+            if (!allowedText(key))
+                return fail("<key> holds text XML 1.0 does not allow");
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) {
                 if (!checkText(valueNode, "dict"))

@@ -39,12 +39,14 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(kProgram)) << kProgram << " is built with the tests";
         _folder = sdltest::freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
         // A small resource folder: the font under an alias, a sprite sheet with the logo's pictures and
-        // the menu buttons' picture.
+        // the menu buttons' picture, and a pack index without packs.
         _resources = _folder + "Resources/";
         std::filesystem::create_directories(_resources + "fonts");
         std::filesystem::copy_file(sdltest::testFontPath(), _resources + "fonts/Logo.ttf");
         sdltest::writeText(_resources + "FontAliases.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>Bariol_Bold.otf</key><string>fonts/Logo.ttf</string></dict></plist>)");
+        sdltest::writeText(_resources + "LevelPacks.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Version</key><real>1</real></dict></plist>)");
         sdltest::writePicture(_resources + "resources-2x/SpriteSheet.png", 64, 32,
                               [](int, int) { return Color4B::WHITE; });
         sdltest::writePicture(_resources + "resources-2x/square2.png", 8, 8,
@@ -105,9 +107,12 @@ TEST_F(AppRunTest, AScriptedHeadlessRunEndsWithAScreenshot) {
     // The main menu, its loading cover gone, in one of the five themes: its background colour in the top
     // corner and the Play button's tint across the second seventh from the bottom (rows 686 to 822 from
     // the top).
+    // The run has its own data folder and so starts by day, whatever this process's settings say.
     bool themed = false;
     for (int pick = 0; pick < 5; ++pick) {
         std::unique_ptr<ColorTheme> theme = MainAssembly::createTheme(pick);
+        // The run's fresh data folder starts by day, whatever the settings of this process say.
+        theme->nightMode = false;
         const Color4B background = theme->getBackgroundGradientEnd();
         const Color3B play = theme->getNormalPlayButtonColor();
         if (sdltest::sameColor(pixel(rgba, w, 5, 5), Color4B(background.r, background.g, background.b, 255),
@@ -115,8 +120,12 @@ TEST_F(AppRunTest, AScriptedHeadlessRunEndsWithAScreenshot) {
             sdltest::sameColor(pixel(rgba, w, 20, 760), Color4B(play.r, play.g, play.b, 255), 2))
             themed = true;
     }
-    EXPECT_TRUE(themed)
-        << "neither the background nor the Play button of any theme at the corner and the button";
+    const Color4B corner = pixel(rgba, w, 5, 5);
+    const Color4B button = pixel(rgba, w, 20, 760);
+    EXPECT_TRUE(themed) << "neither the background nor the Play button of any theme at the corner and the "
+                           "button: "
+                        << int(corner.r) << "," << int(corner.g) << "," << int(corner.b) << " and "
+                        << int(button.r) << "," << int(button.g) << "," << int(button.b);
     // The logo's title is drawn in a dark text colour in its band (729 to 842 points up).
     int dark = 0;
     for (int y = 130; y < 230; ++y)

@@ -245,6 +245,8 @@ TEST(SDLInputNames, ScriptKeyNamesMapToKeys) {
     const Case cases[] = {{"escape", KeyCode::ESCAPE, 0},
                           {"back", KeyCode::BACK, 0},
                           {"ctrl+z", KeyCode::Z, KeyModifier::CTRL},
+                          {"tab", KeyCode::TAB, 0},
+                          {"shift+tab", KeyCode::TAB, KeyModifier::SHIFT},
                           {"f11", KeyCode::F11, 0},
                           {"space", KeyCode::SPACE, 0},
                           {"enter", KeyCode::ENTER, 0},

@@ -24,16 +24,29 @@ inline constexpr const char* sheetFrames[] = {
     "resume.png",
     "sound.png",
     "sound_dark.png",
+    "sound_crossed.png",
+    "sound_crossed_dark.png",
     "music.png",
     "music_dark.png",
+    "music_crossed.png",
+    "music_crossed_dark.png",
     "tutorial.png",
     "tutorial_dark.png",
     "daynight.png",
     "daynight_dark.png",
+    "symbols.png",
+    "symbols_dark.png",
     "switch_background_light.png",
     "switch_background_dark.png",
     "switch_on.png",
     "switch_off.png",
+};
+
+// The colour symbols, also frames of "SpriteSheet.plist": the n-th paint colour of a puzzle, in picker
+// order, shows symbol n (counted again from the first once a puzzle has more colours than symbols).
+inline constexpr const char* symbolFrames[] = {
+    "symbol_0.png", "symbol_1.png", "symbol_2.png", "symbol_3.png", "symbol_4.png",  "symbol_5.png",
+    "symbol_6.png", "symbol_7.png", "symbol_8.png", "symbol_9.png", "symbol_10.png", "symbol_11.png",
 };
 
 // Pictures read as image files from every resolution folder.
