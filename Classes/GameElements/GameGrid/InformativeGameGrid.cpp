@@ -95,7 +95,8 @@ void InformativeGameGrid::showBoard(const Board& board, const BoardChange& chang
     for (int c : change.columns)
         if (c >= 0 && c < static_cast<int>(_columnBars.size()))
             _columnBars[static_cast<std::size_t>(c)]->setDoneMarks(board.columnMarks(c));
-    for (int r = 0; r < _rows; ++r)
+    // Every changed cell lies in a changed row.
+    for (int r : change.rows)
         for (int c = 0; c < _columns; ++c)
             if (GameTile* tile = tileForIndex({r, c}))
                 tile->setMistake(_showsMistakes && board.isMistake({r, c}));
