@@ -137,6 +137,29 @@ TEST_F(LabelTest, BitmapLabelLaysOutKernedGlyphsAndDrawsThemTinted) {
     EXPECT_TRUE(sameColor(f.at(70, 48), Color4B::BLACK));
 }
 
+TEST_F(LabelTest, ALabelIsCulledByItsGlyphsNotByItsBox) {
+    Label* label = Label::createWithBMFont(_folder + "blocks.fnt", "AB");
+    ASSERT_NE(label, nullptr);
+    Rect bounds;
+    ASSERT_TRUE(label->getDrawBounds(bounds));
+    // "A" from x = 1, the kerned "B" to 13; both from one point under the line's top (10) down to 1.
+    EXPECT_EQ(bounds, Rect(1, 1, 12, 8));
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    NullRenderer r;
+    r.setScreenArea(Rect(0, 0, 100, 100));
+    struct Case {
+        Vec2 at;
+        bool drawn;
+    };
+    // Past the right edge; past the left one though its box, wider than its glyphs, reaches the edge.
+    for (const Case& c : {Case{{102.0f, 10.0f}, false}, Case{{-15.5f, 10.0f}, false},
+                          Case{{-12.0f, 10.0f}, true}, Case{{50.0f, 50.0f}, true}}) {
+        label->setPosition(c.at);
+        label->visit(r, AffineTransform::IDENTITY, 0);
+        EXPECT_EQ(r.takeCommands().empty(), !c.drawn) << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST_F(LabelTest, BitmapLabelWrapsAlignsAndBreaksLines) {
     struct Case {
         const char* text;
