@@ -5,9 +5,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 

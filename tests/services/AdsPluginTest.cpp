@@ -8,7 +8,6 @@
 
 #include <string>
 
-
 TEST(AdsPluginTest, TheNetworkPluginAlwaysHasItsAdvertisementsLoaded) {
     NetworkAdsPlugin plugin;
     EXPECT_TRUE(plugin.bannerLoaded());

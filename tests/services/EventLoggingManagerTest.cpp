@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-
 TEST(EventLoggingManagerTest, LevelFinishedCarriesTheLevelAndTheTimeAsOneLine) {
     testlog::LogCapture log;
     EventLoggingManager::logLevelFinished(12, 95);
     ASSERT_EQ(log.lines().size(), 1u) << log.dump();
     EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Info);
-    EXPECT_EQ(log.lines()[0].text, AnalyticsPlugin::formatEvent("LevelFinished", {{"levelID", "12"}, {"completedIn", "95"}}));
+    EXPECT_EQ(log.lines()[0].text,
+              AnalyticsPlugin::formatEvent("LevelFinished", {{"levelID", "12"}, {"completedIn", "95"}}));
 }
 
 TEST(EventLoggingManagerTest, HintUsedCarriesTheLevel) {

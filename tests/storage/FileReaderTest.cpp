@@ -150,8 +150,9 @@ TEST_F(FileReaderTest, FailedSaveReportsFalseLogsAndKeepsTheOldFile) {
     EXPECT_FALSE(saved);
     const std::string reason = engine::lastWriteFailure();
     EXPECT_FALSE(reason.empty());
-    EXPECT_EQ(log.countAny({dataPath("pack_1.plist"), reason}), 1u) << "the write names the file and the reason\n"
-                                                                    << log.dump();
+    EXPECT_EQ(log.countAny({dataPath("pack_1.plist"), reason}), 1u)
+        << "the write names the file and the reason\n"
+        << log.dump();
     EXPECT_GE(log.countAny({"pack_1.plist"}), 2u) << "the save names the pack's file too\n" << log.dump();
     EXPECT_EQ(readDataText("pack_1.plist"), before);
     for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))

@@ -234,7 +234,8 @@ TEST(PacksMigration, PacksFollowTheShippedOrderAndUnshippedOnesAreDropped) {
     for (const testlog::LoggedLine& line : log.lines())
         if (line.level == engine::LogLevel::Info && line.text.rfind("\n packfrom ", 0) == 0)
             packsFrom.push_back(line.text);
-    EXPECT_EQ(packsFrom, (std::vector<std::string>{"\n packfrom 3", "\n packfrom 1", "\n packfrom 4"})) << log.dump();
+    EXPECT_EQ(packsFrom, (std::vector<std::string>{"\n packfrom 3", "\n packfrom 1", "\n packfrom 4"}))
+        << log.dump();
 }
 
 TEST(PacksMigration, ConstructionAndDestructionLogTimes) {
@@ -246,7 +247,8 @@ TEST(PacksMigration, ConstructionAndDestructionLogTimes) {
         EXPECT_EQ(line.level, engine::LogLevel::Info);
     EXPECT_TRUE(std::regex_match(lines[0].text, std::regex("\n[0-9]+: PacksMigration::PacksMigration\\(\\)")))
         << lines[0].text;
-    EXPECT_TRUE(std::regex_match(lines[1].text, std::regex("\n[0-9]+: PacksMigration::~PacksMigration\\(\\)")))
+    EXPECT_TRUE(
+        std::regex_match(lines[1].text, std::regex("\n[0-9]+: PacksMigration::~PacksMigration\\(\\)")))
         << lines[1].text;
 }
 

@@ -190,7 +190,8 @@ TEST_F(ThreadingTest, TaskThatThrowsStillCompletes) {
                                        [&completed] { completed = true; });
     const bool ran = pumpFramesUntil([&] { return completed; });
     EXPECT_TRUE(ran);
-    EXPECT_EQ(log.countAny({"disk on fire"}), 1u) << "the failure is told once, with its reason\n" << log.dump();
+    EXPECT_EQ(log.countAny({"disk on fire"}), 1u) << "the failure is told once, with its reason\n"
+                                                  << log.dump();
 }
 
 // A wall clock the test moves by hand.

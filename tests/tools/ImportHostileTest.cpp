@@ -1,4 +1,5 @@
 // Tests of the puzzle file readers on damaged, truncated and hostile input: a message, never a crash.
+#include "support/LogCapture.h"
 #include "tools/import/ImporterJsonReader.h"
 #include "tools/import/NonReader.h"
 #include "tools/import/OlsakReader.h"
@@ -6,7 +7,6 @@
 #include "tools/import/PuzzleFile.h"
 #include "tools/import/TaaiReader.h"
 #include "tools/import/WebpbnXmlReader.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -328,8 +328,10 @@ TEST(ImportHostileTest, LongTitlesAndAuthorsAreCutAtACharacter) {
         ASSERT_EQ(result.puzzles.size(), 1u);
         EXPECT_EQ(result.puzzles[0].name, cut);
         EXPECT_EQ(result.puzzles[0].author, cut);
-        EXPECT_EQ(log.countAny({"256", std::to_string(title.size())}), 2u) << "the name and the author are each told cut"
-                                                                            << "\n" << log.dump();
+        EXPECT_EQ(log.countAny({"256", std::to_string(title.size())}), 2u)
+            << "the name and the author are each told cut"
+            << "\n"
+            << log.dump();
     }
     std::filesystem::remove_all(folder);
 }

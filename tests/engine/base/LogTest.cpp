@@ -1,4 +1,5 @@
-// The log's levels on the console, its observer, and its file: every line, stamped, bounded, never through a link.
+// The log's levels on the console, its observer, and its file: every line, stamped, bounded, never through a
+// link.
 #include "engine/base/Log.h"
 
 #include "support/LogCapture.h"

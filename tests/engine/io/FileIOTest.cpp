@@ -199,7 +199,8 @@ TEST(FileIOTest, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
 
     testlog::LogCapture log;
     EXPECT_EQ(engine::removeLeftoverTemporaryFiles(folder.path()), 2);
-    EXPECT_EQ(log.count(engine::LogLevel::Info, {folder.file(".pack_1.plist.999999.0.tmp")}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {folder.file(".pack_1.plist.999999.0.tmp")}), 1u)
+        << log.dump();
 
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

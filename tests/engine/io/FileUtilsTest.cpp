@@ -4,12 +4,12 @@
 #include "engine/io/Plist.h"
 #include "engine/io/TempFolder.h"
 
+#include "support/LogCapture.h"
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -175,7 +175,8 @@ TEST_F(FileUtilsTest, WritableFileNamesMayNotLeaveTheFolder) {
     for (const char* refused : {"", "..", "../x.plist", "a/../../x.plist", "a/..", "/etc/passwd", "./../x"}) {
         testlog::LogCapture log;
         EXPECT_EQ(files->writableFilePath(refused), "") << refused;
-        EXPECT_EQ(log.count(engine::LogLevel::Warning, {std::string("\"") + refused + "\""}), 1u) << log.dump();
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, {std::string("\"") + refused + "\""}), 1u)
+            << log.dump();
         EXPECT_EQ(log.lines().size(), 1u) << log.dump();
     }
     for (const char* accepted : {"pack_1.plist", "thumbs/puzz7.png", "..hidden", "a..b/c", "./x"})

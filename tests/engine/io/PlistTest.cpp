@@ -1,6 +1,6 @@
 // Property list round trips, tolerated forms, every kind of broken file, and interplay with plistutil.
-#include "engine/io/FileIO.h"
 #include "engine/io/Plist.h"
+#include "engine/io/FileIO.h"
 
 #include "engine/io/TempFolder.h"
 #include "support/LogCapture.h"

@@ -109,7 +109,8 @@ TEST_F(UserDefaultTest, DamagedCopiesNeverReplaceEarlierOnesNorGiveUpOnAFolder) 
     testlog::LogCapture log;
     settings->reload();
     settings->getIntegerForKey("x");
-    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"" + settingsFile() + ".damaged.2\""}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"" + settingsFile() + ".damaged.2\""}), 1u)
+        << log.dump();
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile() + ".damaged.1"));
     EXPECT_EQ(TempFolder::slurp(settingsFile() + ".damaged"), "an older damage");
     EXPECT_EQ(TempFolder::slurp(settingsFile() + ".damaged.2"), "<plist><dict><key>x</key>");

@@ -78,7 +78,8 @@ TEST(SDLAudioEngineTest, PlaysEffectsAndLoopsMusicOnTheDummyDevice) {
     EXPECT_EQ(audio.playEffect(folder + "missing.wav", false, 1, 0, 1), 0u);
     EXPECT_GT(audio.playEffect(folder + "effect.wav", false, 2.0f, 0, 1), 0u) << "played at its own pitch";
     EXPECT_EQ(log.count(engine::LogLevel::Warning, {folder + "missing.wav"}), 1u) << log.dump();
-    EXPECT_EQ(log.count(engine::LogLevel::Info, {"2.00"}), 1u) << "the pitch asked for is told\n" << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {"2.00"}), 1u) << "the pitch asked for is told\n"
+                                                               << log.dump();
     exerciseMusic(audio, folder + "music.wav");
     log.clear();
     audio.playBackgroundMusic(folder + "missing.wav", true);
