@@ -249,7 +249,7 @@ TEST_F(GameCreatorTest, TheDialogAsksTitleCreatorAndPackThenSavesAndLeaves) {
     chooseInCreator(1);
     tapCell(2, 2);
     press(creator->getGenerateButton());
-    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic)");
+    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic), grade 1 (line logic)");
     ASSERT_NE(creator->getDialog(), nullptr);
     EXPECT_EQ(creator->getDialog()->getCaption()->getString(), "Title");
     EXPECT_FALSE(level->isListening()) << "the board rests while the dialog is open";
@@ -337,4 +337,22 @@ TEST_F(GameCreatorTest, DefaultWidgetsUseTheDefaultPictures) {
     ASSERT_NE(slider, nullptr);
     EXPECT_GT(slider->getContentSize().width, 0.0f) << "the bar picture gives the slider its size";
     EXPECT_NE(slider->getSlidBallPressedRenderer(), nullptr);
+}
+
+TEST_F(GameCreatorTest, TheVerdictNamesPaintedColoursPlayersWouldConfuse) {
+    open();
+    sizeBoard(4, 4);
+    // The starter colours 2 and 3 are two dark browns.
+    chooseInCreator(2);
+    strokeCells(0, 0, 0, 3);
+    chooseInCreator(3);
+    strokeCells(1, 0, 3, 0);
+    press(creator->getGenerateButton());
+    const std::string message = creator->getMessageLabel()->getString();
+    EXPECT_EQ(message.rfind("Unique solution (line logic), grade 1 (line logic). Colours too alike: #422C1E and "
+                            "#5F3328 are ",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find(" apart in CIEDE2000"), std::string::npos) << message;
 }

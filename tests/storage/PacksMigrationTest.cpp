@@ -54,12 +54,14 @@ TEST(PacksMigration, ShippedPuzzleChanges) {
         {"difficulty", [](LevelParameters& p) { p.difficulty += 1; }, false},
         {"one cell of the picture", [](LevelParameters& p) { p.data[2][3] = p.data[2][3] == 0 ? 2 : 0; },
          true},
-        {"one colour component", [](LevelParameters& p) { p.colorMap[2].g += 1; }, true},
+        // A retuned shade keeps the cells' values, so the progress stands.
+        {"one colour component", [](LevelParameters& p) { p.colorMap[2].g += 1; }, false},
         {"one more colour",
          [](LevelParameters& p) {
              p.colorMap[9] = {1, 2, 3};
          },
-         true},
+         false},
+        {"a colour the picture uses dropped", [](LevelParameters& p) { p.colorMap.erase(2); }, true},
         {"the picture's size",
          [](LevelParameters& p) {
              p.data = Matrix(MatrixSize{5, 2});
