@@ -12,6 +12,12 @@
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SDLPlatform.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/core/Director.h"
+
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +43,32 @@ const std::vector<engine::OptionSpec> kGameOptions = {
 const char* const kStartOptions[] = {"--puzzle", "--open", "--creator", "--import", "--json-importer"};
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page when it is hidden or closed: the game goes to the background, which saves the puzzle
+// in progress, and its writes are finished before the page hands them to IndexedDB.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlin_page_hidden() {
+    if (engine::SDLPlatform* platform = engine::SDLPlatform::getInstance())
+        platform->pageHidden();
+    SignalHandling::finishPendingWork();
+}
+
+// The page's reading of where a design point (y up) is drawn, in the surface's pixels (y down).
+extern "C" EMSCRIPTEN_KEEPALIVE void tavlin_view_point(float x, float y, float* out) {
+    const engine::Vec2 view = engine::Director::getInstance()->convertToView(engine::Vec2(x, y));
+    out[0] = view.x;
+    out[1] = view.y;
+}
+
+// Where the tile of (row, column) of the board on screen is drawn, as tavlin_view_point; 0 with no board.
+extern "C" EMSCRIPTEN_KEEPALIVE int tavlin_cell_point(int row, int column, float* out) {
+    engine::Vec2 world;
+    if (!GameScriptCommands::cellLocation(row, column, world))
+        return 0;
+    tavlin_view_point(world.x, world.y, out);
+    return 1;
+}
+#endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -91,7 +123,12 @@ int main(int argc, char** argv) {
     GameScriptCommands::registerCommands();
     if (arguments.has("--colour-symbols"))
         ColourSymbols::forceOn();
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frame loop after main has returned: the game and its platform live on.
+    static TavlinApplication app;
+#else
     TavlinApplication app;
+#endif
     app.setStartPuzzle(puzzle);
     if (arguments.has("--creator"))
         app.setStartMode(AppDelegate::StartMode::Creator);
@@ -104,6 +141,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = std::filesystem::absolute(arguments.value("--open"), code);
         app.setStartMode(AppDelegate::StartMode::OpenFile, code ? arguments.value("--open") : file.string());
     }
+#ifdef __EMSCRIPTEN__
+    static engine::SDLPlatform platform(options, TavlinApplication::windowSettings());
+    return platform.run(app);
+#else
     int code;
     {
         engine::SDLPlatform platform(options, TavlinApplication::windowSettings());
@@ -116,4 +157,5 @@ int main(int argc, char** argv) {
     if (code == engine::SDLPlatform::kExitOk && app.getExitCode() != 0)
         code = app.getExitCode();
     return code;
+#endif
 }

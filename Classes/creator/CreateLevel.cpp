@@ -37,6 +37,11 @@ void CreateLevel::onUndoButton() {
     showCluesOfPicture();
 }
 
+void CreateLevel::onRedoButton() {
+    Level::onRedoButton();
+    showCluesOfPicture();
+}
+
 void CreateLevel::showCluesOfPicture() {
     InformativeGameGrid* grid = getGrid();
     if (grid == nullptr)

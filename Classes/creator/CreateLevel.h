@@ -10,6 +10,7 @@ public:
     // Called after every stroke: the clue bars take the clues of the cells painted so far.
     bool checkSolution() override;
     void onUndoButton() override;
+    void onRedoButton() override;
 
     // Gives every clue bar whose line changed the runs of the painted picture (crosses left out); the
     // grid and its tiles stay as they are.
@@ -19,4 +20,6 @@ protected:
     CreateLevel() = default;
     // The player's first-use cards are not the puzzle maker's.
     void scheduleFirstUseCards() override {}
+    // The picture being made is its own solution: no cell of it is wrong.
+    bool marksMistakes() const override { return false; }
 };

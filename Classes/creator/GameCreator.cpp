@@ -275,6 +275,9 @@ void GameCreator::showVerdict(const UniquenessVerdict& verdict, const Matrix& pi
         return;
     }
     _verdict = verdict;
+    const std::string colours = UniquenessVerdict::colourWarning(picture, _colorPicker->getColorMap());
+    if (!colours.empty())
+        _verdict.message += ". " + colours;
     engine::log("\n%s", _verdict.message.c_str());
     if (!_verdict.isUnique())
         engine::log("\nUNSOLVABLE");

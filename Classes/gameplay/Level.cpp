@@ -69,6 +69,10 @@ bool Level::checksMistakes() {
     return UserDefault::getInstance()->getBoolForKey(PlayAids::CheckMistakesKey, false);
 }
 
+bool Level::marksMistakes() const {
+    return checksMistakes();
+}
+
 bool Level::showsRedoButton() {
     return UserDefault::getInstance()->getBoolForKey(PlayAids::RedoButtonKey, false);
 }
@@ -139,7 +143,7 @@ void Level::loadLevel(const LevelParameters& p) {
     _panZoomLayer->addChild(_grid);
     _grid->setLevelParameters(p);
     _grid->setPosition(Vec2(_grid->getLargestRowWidth(), 0.0f));
-    _grid->setShowsMistakes(checksMistakes());
+    _grid->setShowsMistakes(marksMistakes());
 
     if (!_board.load(p.data, p.progressData))
         engine::log("\nLevel: the progress of puzzle %d does not fit its %dx%d picture; starting empty",
@@ -232,7 +236,7 @@ void Level::onEnter() {
     LayerColor::onEnter();
     centrePanZoomLayer();
     startListening();
-    _grid->setShowsMistakes(checksMistakes());
+    _grid->setShowsMistakes(marksMistakes());
     _grid->showBoard(_board);
     _board.resetHistory();
 }

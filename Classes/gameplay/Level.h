@@ -192,6 +192,8 @@ protected:
 
     // Shows the one-time zoom or colour card a second after a puzzle is loaded, when it is due.
     virtual void scheduleFirstUseCards();
+    // Whether wrong cells carry the mistake badge: as the settings have it.
+    virtual bool marksMistakes() const;
 
 private:
     // Shows the cursor on `index` (kept on the board) above its tile, and pans the board so it shows.

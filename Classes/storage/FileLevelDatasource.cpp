@@ -34,7 +34,6 @@ FileLevelDatasource* FileLevelDatasource::getInstance() {
 void FileLevelDatasource::getAllPacks(const PacksCallback& callback) {
     if (_packs.empty() || _loading) {
         getAllPacksFromDisk(callback);
-        engine::log("\n done getting packs");
         return;
     }
     if (callback)
@@ -55,6 +54,7 @@ void FileLevelDatasource::getAllPacksFromDisk(const PacksCallback& callback) {
                                                edit(_packs);
                                            _editsWhileLoading.clear();
                                            _loading = false;
+                                           engine::log("\n done getting packs");
                                            std::vector<PacksCallback> waiting;
                                            waiting.swap(_waitingCallbacks);
                                            if (callback)
@@ -150,9 +150,9 @@ void FileLevelDatasource::dispatchSave(const std::function<bool()>& work, const 
                                        });
 }
 
+// A new pack is saved as any other: the pack file and, when the index lacks it, its entry.
 void FileLevelDatasource::createPack(const PuzzlePack& pack, const SuccessCallback& callback) {
-    editCache([pack](std::vector<PuzzlePack>& packs) { addOrReplacePack(pack, packs); });
-    dispatchSave([pack] { return FileReader::savePack(pack); }, callback);
+    savePack(pack, callback);
 }
 
 void FileLevelDatasource::savePack(const PuzzlePack& pack, const SuccessCallback& callback) {

@@ -95,6 +95,18 @@ bool PacksMigration::migrate(const std::vector<LevelParameters>& shippedPuzzles,
     return changed;
 }
 
+namespace {
+
+// Whether the colour map gives a colour to every paint value the picture holds.
+bool everyValueHasAColour(const LevelParameters& puzzle) {
+    for (int value : puzzle.data.cells())
+        if (value >= 2 && puzzle.colorMap.count(value) == 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParameters& installedPuzzle) {
     bool changed =
         shippedPuzzle.name != installedPuzzle.name || shippedPuzzle.createdBy != installedPuzzle.createdBy;
@@ -112,6 +124,14 @@ bool PacksMigration::migrate(const LevelParameters& shippedPuzzle, LevelParamete
 
     if (installedPuzzle.data == shippedPuzzle.data && installedPuzzle.colorMap == shippedPuzzle.colorMap)
         return changed;
+
+    // Only the shades changed (the same cells, every value of the picture still with a colour): the
+    // player's cells hold the same values and the progress stands. A retuned palette must not cost a
+    // player a puzzle already solved.
+    if (installedPuzzle.data == shippedPuzzle.data && everyValueHasAColour(shippedPuzzle)) {
+        installedPuzzle.colorMap = shippedPuzzle.colorMap;
+        return true;
+    }
 
     installedPuzzle.data = shippedPuzzle.data;
     installedPuzzle.colorMap = shippedPuzzle.colorMap;

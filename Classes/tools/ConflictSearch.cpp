@@ -1,45 +1,20 @@
 // A search for black-and-white puzzles that learns a clause from every contradiction it meets.
 #include "tools/ConflictSearch.h"
 
+#include "tools/ConflictAnalysis.h"
+#include "tools/LearningSchedule.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-namespace {
-
-// Restarts follow the Luby sequence in units of this many contradictions.
-constexpr long RESTART_UNIT = 300;
-// Activities fade by this factor at every contradiction, so recent ones weigh most.
-constexpr double ACTIVITY_DECAY = 0.95;
-constexpr double CLAUSE_DECAY = 0.999;
-// Learnt clauses are halved once this many contradictions have passed, and then after REDUCE_STEP more
-// each time.
-constexpr long REDUCE_FIRST = 1000;
-constexpr long REDUCE_STEP = 200;
-// Clauses this tight (decision levels among their cells) are always kept.
-constexpr std::uint32_t KEEP_LBD = 2;
-
-// 1, 1, 2, 1, 1, 2, 4, 1, ...: the restart lengths that waste at most a log factor.
-long luby(long i) {
-    long size = 1;
-    long sequence = 0;
-    while (size < i + 1) {
-        ++sequence;
-        size = 2 * size + 1;
-    }
-    while (size - 1 != i) {
-        size = (size - 1) >> 1;
-        --sequence;
-        i = i % size;
-    }
-    return long(1) << sequence;
-}
-
-} // namespace
+using namespace learning;
 
 ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vector<int>>& rowRuns,
                                const std::vector<std::vector<int>>& columnRuns)
-    : _rows(rows), _columns(columns) {
+    : _rows(rows), _columns(columns), _grid{rows, columns}, _lineQueue(rows + columns),
+      _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns)),
+      _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     for (int r = 0; r < rows; ++r) {
         _lines.emplace_back(rowRuns[static_cast<size_t>(r)], columns);
     }
@@ -49,23 +24,20 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
     _canEmpty.assign(_lines.size(), 0);
     _canFill.assign(_lines.size(), 0);
-    _lineQueued.assign(_lines.size(), 0);
     _value.assign(cells, -1);
     _level.assign(cells, 0);
     _trailAt.assign(cells, 0);
     _reason.assign(cells, Reason::Choice);
     _source.assign(cells, 0);
     _time.assign(cells, 0);
-    _activity.assign(cells, 0.0);
     _phase.assign(cells, 0);
     _seen.assign(cells, 0);
-    _watchers.resize(cells * 2);
     _solved.resize(size_t(1) << CACHE_BITS);
     _explained.resize(size_t(1) << CACHE_BITS);
 }
 
 void ConflictSearch::prefer(const std::vector<double>& priority, const Cells& firstValues) {
-    _activity = priority;
+    _activity.start(priority);
     _phase = firstValues;
 }
 
@@ -76,8 +48,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
     for (size_t line = 0; line < _lines.size(); ++line) {
         _canEmpty[line] = _lines[line].allCells();
         _canFill[line] = _lines[line].allCells();
-        _lineQueued[line] = 1;
-        _lineQueue.push_back(static_cast<int>(line));
+        _lineQueue.push(static_cast<int>(line));
     }
     for (size_t cell = 0; cell < start.size(); ++cell) {
         if (start[cell] >= 0) {
@@ -118,18 +89,11 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             }
             const int back = analyse(learnt);
             backtrack(back);
-            std::vector<int>& levels = _scratch;
-            levels.clear();
-            for (int lit : learnt) {
-                levels.push_back(_level[static_cast<size_t>(lit >> 1)]);
-            }
-            std::sort(levels.begin(), levels.end());
-            const auto lbd =
-                static_cast<std::uint32_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
+            const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
             const int clause = addClause(learnt, true, lbd);
             assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
-            _bumpBy /= ACTIVITY_DECAY;
-            _clauseBumpBy /= CLAUSE_DECAY;
+            _activity.decay();
+            _clauses.decay();
             if (--untilRestart <= 0) {
                 backtrack(0);
                 untilRestart = RESTART_UNIT * luby(++restarts);
@@ -140,7 +104,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
         if (outOfTime()) {
             return Outcome::TimedOut;
         }
-        const int cell = chooseCell();
+        const int cell = _activity.choose([this](size_t open) { return _value[open] < 0; });
         if (cell < 0) {
             _solutions.push_back(_value);
             if (static_cast<int>(_solutions.size()) >= wanted) {
@@ -210,19 +174,11 @@ void ConflictSearch::backtrack(int level) {
 }
 
 void ConflictSearch::enqueueLines(int cell, int except) {
-    for (const int line : {lineOf(cell, false), lineOf(cell, true)}) {
-        if (line != except && !_lineQueued[static_cast<size_t>(line)]) {
-            _lineQueued[static_cast<size_t>(line)] = 1;
-            _lineQueue.push_back(line);
+    for (const int line : {_grid.lineOf(cell, false), _grid.lineOf(cell, true)}) {
+        if (line != except) {
+            _lineQueue.push(line);
         }
     }
-}
-
-void ConflictSearch::clearLines() {
-    for (int line : _lineQueue) {
-        _lineQueued[static_cast<size_t>(line)] = 0;
-    }
-    _lineQueue.clear();
 }
 
 bool ConflictSearch::propagate() {
@@ -234,17 +190,16 @@ bool ConflictSearch::propagate() {
             enqueueLines(cell, _reason[at] == Reason::Line ? _source[at] : -1);
             if (!propagateClauses(literal(cell, 1 - _value[at]))) {
                 _clauseHead = _trail.size();
-                clearLines();
+                _lineQueue.clear();
                 return false;
             }
         }
         if (head == _lineQueue.size()) {
-            clearLines();
+            _lineQueue.clear();
             return true;
         }
-        const int line = _lineQueue[head++];
+        const int line = _lineQueue.take(head++);
         const size_t l = static_cast<size_t>(line);
-        _lineQueued[l] = 0;
         ++_lineSolves;
         const std::uint64_t canEmpty = _canEmpty[l];
         const std::uint64_t canFill = _canFill[l];
@@ -254,14 +209,14 @@ bool ConflictSearch::propagate() {
             _conflictClause = NO_CONFLICT;
             _conflictLine = NO_CONFLICT;
             _clauseHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
         if (!solveLine(line, narrowedEmpty, narrowedFill)) {
             _conflictClause = NO_CONFLICT;
             _conflictLine = line;
             _clauseHead = _trail.size();
-            clearLines();
+            _lineQueue.clear();
             return false;
         }
         std::uint64_t changed = (canEmpty ^ narrowedEmpty) | (canFill ^ narrowedFill);
@@ -269,8 +224,8 @@ bool ConflictSearch::propagate() {
         while (changed) {
             const int index = __builtin_ctzll(changed);
             changed &= changed - 1;
-            assign(cellOf(line, index), static_cast<int>(((narrowedEmpty >> index) & 1) == 0), Reason::Line,
-                   line, time);
+            assign(_grid.cellOf(line, index), static_cast<int>(((narrowedEmpty >> index) & 1) == 0),
+                   Reason::Line, line, time);
         }
     }
 }
@@ -301,52 +256,15 @@ size_t ConflictSearch::cacheSlot(std::uint64_t state, std::uint32_t tag) {
 }
 
 bool ConflictSearch::propagateClauses(int falseLiteral) {
-    std::vector<Watcher>& watching = _watchers[static_cast<size_t>(falseLiteral)];
-    size_t kept = 0;
-    for (size_t i = 0; i < watching.size(); ++i) {
-        const Watcher watcher = watching[i];
-        // A clause whose other literal seen last time holds needs no look.
-        if (isTrue(watcher.blocker)) {
-            watching[kept++] = watcher;
-            continue;
-        }
-        const Clause& clause = _clauses[static_cast<size_t>(watcher.clause)];
-        int* lits = _literals.data() + clause.start;
-        if (lits[0] == falseLiteral) {
-            std::swap(lits[0], lits[1]);
-        }
-        const int first = lits[0];
-        if (first != watcher.blocker && isTrue(first)) {
-            watching[kept++] = {watcher.clause, first};
-            continue;
-        }
-        bool moved = false;
-        for (std::uint32_t k = 2; k < clause.size; ++k) {
-            const int lit = lits[k];
-            if (!isFalse(lit)) {
-                std::swap(lits[1], lits[k]);
-                _watchers[static_cast<size_t>(lits[1])].push_back({watcher.clause, first});
-                moved = true;
-                break;
-            }
-        }
-        if (moved) {
-            continue;
-        }
-        watching[kept++] = {watcher.clause, first};
-        if (isFalse(first)) {
-            _conflictClause = watcher.clause;
-            _conflictLine = NO_CONFLICT;
-            for (++i; i < watching.size(); ++i) {
-                watching[kept++] = watching[i];
-            }
-            watching.resize(kept);
-            return false;
-        }
-        assign(first >> 1, first & 1, Reason::Clause, watcher.clause, 0);
+    const int conflict = _clauses.propagate(falseLiteral, _value, [this](int lit, int clause) {
+        assign(lit >> 1, lit & 1, Reason::Clause, clause, 0);
+    });
+    if (conflict == ClauseDatabase::NONE) {
+        return true;
     }
-    watching.resize(kept);
-    return true;
+    _conflictClause = conflict;
+    _conflictLine = NO_CONFLICT;
+    return false;
 }
 
 void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>& out) {
@@ -358,7 +276,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     std::uint64_t knownBits = ~(canEmpty & canFill) & solver.allCells();
     for (std::uint64_t decided = knownBits; decided; decided &= decided - 1) {
         const int index = __builtin_ctzll(decided);
-        if (_trailAt[static_cast<size_t>(cellOf(line, index))] >= time) {
+        if (_trailAt[static_cast<size_t>(_grid.cellOf(line, index))] >= time) {
             const std::uint64_t bit = std::uint64_t(1) << index;
             canEmpty |= bit;
             canFill |= bit;
@@ -366,7 +284,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         }
     }
     if (cell >= 0) {
-        const std::uint64_t bit = std::uint64_t(1) << indexIn(line, cell);
+        const std::uint64_t bit = std::uint64_t(1) << _grid.indexIn(line, cell);
         if (_value[static_cast<size_t>(cell)]) {
             canFill &= ~bit;
         } else {
@@ -375,7 +293,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     }
     // The same line state asks for the same cells again and again: short lines keep their answers.
     ExplainEntry* entry = nullptr;
-    const int target = cell >= 0 ? indexIn(line, cell) : MAX_TARGET;
+    const int target = cell >= 0 ? _grid.indexIn(line, cell) : MAX_TARGET;
     if (length <= CACHED_LENGTH) {
         const std::uint64_t state = canEmpty | (canFill << 32);
         const std::uint32_t tag =
@@ -383,7 +301,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
         entry = &_explained[cacheSlot(state, tag)];
         if (entry->tag == tag && entry->state == state) {
             for (std::uint64_t kept = entry->kept; kept; kept &= kept - 1) {
-                out.push_back(cellOf(line, __builtin_ctzll(kept)));
+                out.push_back(_grid.cellOf(line, __builtin_ctzll(kept)));
             }
             return;
         }
@@ -398,7 +316,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
     int knownCount = 0;
     for (; knownBits; knownBits &= knownBits - 1) {
         const int index = __builtin_ctzll(knownBits);
-        const size_t at = static_cast<size_t>(cellOf(line, index));
+        const size_t at = static_cast<size_t>(_grid.cellOf(line, index));
         if (_level[at] == 0) {
             continue;
         }
@@ -418,7 +336,7 @@ void ConflictSearch::explainLine(int line, int time, int cell, std::vector<int>&
             canEmpty |= bit;
             canFill |= bit;
         } else {
-            out.push_back(cellOf(line, index));
+            out.push_back(_grid.cellOf(line, index));
             if (entry) {
                 entry->kept |= static_cast<std::uint32_t>(bit);
             }
@@ -431,10 +349,11 @@ void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
     if (_reason[at] == Reason::Line) {
         explainLine(_source[at], _time[at], cell, out);
     } else if (_reason[at] == Reason::Clause) {
-        Clause& clause = _clauses[static_cast<size_t>(_source[at])];
-        clause.activity += _clauseBumpBy;
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            const int other = _literals[clause.start + k] >> 1;
+        const int clause = _source[at];
+        _clauses.bump(clause);
+        const int* lits = _clauses.literals(clause);
+        for (std::uint32_t k = 0; k < _clauses.size(clause); ++k) {
+            const int other = lits[k] >> 1;
             if (other != cell) {
                 out.push_back(other);
             }
@@ -443,180 +362,32 @@ void ConflictSearch::reasonCells(int cell, std::vector<int>& out) {
 }
 
 int ConflictSearch::analyse(std::vector<int>& learnt) {
-    learnt.assign(1, -1);
-    const int level = static_cast<int>(_levelStart.size());
     std::vector<int>& cells = _scratch;
     cells.clear();
     if (_conflictLine != NO_CONFLICT) {
         explainLine(_conflictLine, static_cast<int>(_trail.size()), -1, cells);
     } else {
-        Clause& clause = _clauses[static_cast<size_t>(_conflictClause)];
-        clause.activity += _clauseBumpBy;
-        for (std::uint32_t k = 0; k < clause.size; ++k) {
-            cells.push_back(_literals[clause.start + k] >> 1);
+        _clauses.bump(_conflictClause);
+        const int* lits = _clauses.literals(_conflictClause);
+        for (std::uint32_t k = 0; k < _clauses.size(_conflictClause); ++k) {
+            cells.push_back(lits[k] >> 1);
         }
     }
-    int pending = 0;
-    int index = static_cast<int>(_trail.size()) - 1;
-    int cell = -1;
-    while (true) {
-        for (int other : cells) {
-            const size_t at = static_cast<size_t>(other);
-            if (_seen[at] || _level[at] == 0) {
-                continue;
-            }
-            _seen[at] = 1;
-            bump(other);
-            if (_level[at] >= level) {
-                ++pending;
-            } else {
-                learnt.push_back(literal(other, 1 - _value[at]));
-            }
-        }
-        if (pending == 0) {
-            break;
-        }
-        while (!_seen[static_cast<size_t>(_trail[static_cast<size_t>(index)])]) {
-            --index;
-        }
-        cell = _trail[static_cast<size_t>(index--)];
-        _seen[static_cast<size_t>(cell)] = 0;
-        if (--pending == 0) {
-            break;
-        }
-        cells.clear();
-        reasonCells(cell, cells);
-    }
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        _seen[static_cast<size_t>(learnt[k] >> 1)] = 0;
-    }
-    if (cell < 0) {
-        // The contradiction needs nothing chosen at this level; the choices so far cannot all hold.
-        learnt.clear();
-        for (size_t l = _levelStart.size(); l-- > 0;) {
-            const int chosen = _trail[_levelStart[l]];
-            learnt.push_back(literal(chosen, 1 - _value[static_cast<size_t>(chosen)]));
-        }
-        return level - 1;
-    }
-    learnt[0] = literal(cell, 1 - _value[static_cast<size_t>(cell)]);
-    int back = 0;
-    size_t deepest = 1;
-    for (size_t k = 1; k < learnt.size(); ++k) {
-        const int at = _level[static_cast<size_t>(learnt[k] >> 1)];
-        if (at > back) {
-            back = at;
-            deepest = k;
-        }
-    }
-    if (learnt.size() > 1) {
-        std::swap(learnt[1], learnt[deepest]);
-    }
-    return back;
+    return analyseConflict(
+        {_trail, _levelStart, _level, _value}, _seen, cells, learnt,
+        [this](int cell, std::vector<int>& out) { reasonCells(cell, out); },
+        [this](int cell) { _activity.bump(cell); });
 }
 
 int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {
-    const int index = static_cast<int>(_clauses.size());
-    _clauses.push_back({static_cast<std::uint32_t>(_literals.size()),
-                        static_cast<std::uint32_t>(literals.size()), lbd, learnt, 0.0});
-    _literals.insert(_literals.end(), literals.begin(), literals.end());
-    watch(index);
-    return index;
+    return _clauses.add(literals, learnt, lbd);
 }
 
-void ConflictSearch::watch(int clause) {
-    const Clause& c = _clauses[static_cast<size_t>(clause)];
-    if (c.size >= 2) {
-        _watchers[static_cast<size_t>(_literals[c.start])].push_back({clause, _literals[c.start + 1]});
-        _watchers[static_cast<size_t>(_literals[c.start + 1])].push_back({clause, _literals[c.start]});
-    }
-}
-
-// Now and then: keeps the given clauses, the clauses that are reasons, the tight learnt ones and the
-// better half of the rest (fewer decision levels, then more active).
+// Now and then: forgets half the loose learnt clauses, keeping those that are reasons.
 void ConflictSearch::reduceClauses() {
-    if (_conflicts < _nextReduction) {
-        return;
-    }
-    ++_reductions;
-    _nextReduction = _conflicts + REDUCE_FIRST + REDUCE_STEP * _reductions;
-    std::vector<int> order;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (_clauses[i].learnt && _clauses[i].lbd > KEEP_LBD) {
-            order.push_back(static_cast<int>(i));
-        }
-    }
-    std::sort(order.begin(), order.end(), [this](int a, int b) {
-        const Clause& first = _clauses[static_cast<size_t>(a)];
-        const Clause& second = _clauses[static_cast<size_t>(b)];
-        return first.lbd != second.lbd ? first.lbd > second.lbd : first.activity < second.activity;
-    });
-    // A clause that is the reason of a cell set above the starting state stays.
-    std::vector<char> locked(_clauses.size(), 0);
-    for (int cell : _trail) {
-        const size_t at = static_cast<size_t>(cell);
-        if (_level[at] > 0 && _reason[at] == Reason::Clause) {
-            locked[static_cast<size_t>(_source[at])] = 1;
-        }
-    }
-    std::vector<int> renumbered(_clauses.size(), -1);
-    for (size_t i = 0, dropped = 0; i < order.size() && dropped < order.size() / 2; ++i) {
-        if (!locked[static_cast<size_t>(order[i])]) {
-            renumbered[static_cast<size_t>(order[i])] = -2;
-            ++dropped;
-        }
-    }
-    std::vector<Clause> clauses;
-    std::vector<int> literals;
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        if (renumbered[i] == -2) {
-            continue;
-        }
-        renumbered[i] = static_cast<int>(clauses.size());
-        Clause clause = _clauses[i];
-        const std::uint32_t start = static_cast<std::uint32_t>(literals.size());
-        literals.insert(literals.end(), _literals.begin() + clause.start,
-                        _literals.begin() + clause.start + clause.size);
-        clause.start = start;
-        clauses.push_back(clause);
-    }
-    _clauses = std::move(clauses);
-    _literals = std::move(literals);
-    for (int cell : _trail) {
-        const size_t at = static_cast<size_t>(cell);
-        if (_reason[at] == Reason::Clause) {
-            _source[at] = renumbered[static_cast<size_t>(_source[at])];
-        }
-    }
-    for (std::vector<Watcher>& watching : _watchers) {
-        watching.clear();
-    }
-    for (size_t i = 0; i < _clauses.size(); ++i) {
-        watch(static_cast<int>(i));
-    }
-}
-
-void ConflictSearch::bump(int cell) {
-    double& activity = _activity[static_cast<size_t>(cell)];
-    activity += _bumpBy;
-    if (activity > 1e100) {
-        for (double& a : _activity) {
-            a *= 1e-100;
-        }
-        _bumpBy *= 1e-100;
-    }
-}
-
-int ConflictSearch::chooseCell() {
-    int best = -1;
-    double bestActivity = -1.0;
-    for (size_t cell = 0; cell < _value.size(); ++cell) {
-        if (_value[cell] < 0 && _activity[cell] > bestActivity) {
-            bestActivity = _activity[cell];
-            best = static_cast<int>(cell);
-        }
-    }
-    return best;
+    _clauses.thin(
+        _conflicts, _trail, _level, _source,
+        [this](int cell) { return _reason[static_cast<size_t>(cell)] == Reason::Clause; }, _scratch);
 }
 
 bool ConflictSearch::outOfTime() {

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "tools/BinaryLine.h"
+#include "tools/CellActivity.h"
+#include "tools/ClauseDatabase.h"
+#include "tools/GridLines.h"
 
 // Line logic runs on words (BinaryLine); every cell a line decides keeps that line as its reason. A
 // contradiction is traced back through the reasons to a clause over earlier choices that no solution
@@ -48,13 +51,6 @@ public:
     int maxLevel() const { return _maxLevel; }
 
 private:
-    struct Clause {
-        std::uint32_t start;
-        std::uint32_t size;
-        std::uint32_t lbd;
-        bool learnt;
-        double activity;
-    };
     // Why a cell holds its value: a choice, a line (with the trail length when the line was solved),
     // or a clause.
     enum class Reason : std::uint8_t { Choice, Line, Clause };
@@ -76,7 +72,6 @@ private:
     bool solveLine(int line, std::uint64_t& canEmpty, std::uint64_t& canFill);
     static size_t cacheSlot(std::uint64_t state, std::uint32_t tag);
     void enqueueLines(int cell, int except);
-    void clearLines();
 
     // The cells (other than `cell`) whose values the reason of `cell` needs; or, for cell -1, those a
     // contradicting line needs.
@@ -84,20 +79,12 @@ private:
     void reasonCells(int cell, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
     int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
-    void watch(int clause);
     void reduceClauses();
-    void bump(int cell);
-    int chooseCell();
     bool outOfTime();
-
-    int lineOf(int cell, bool column) const { return column ? _rows + cell % _columns : cell / _columns; }
-    int cellOf(int line, int index) const {
-        return line < _rows ? line * _columns + index : index * _columns + (line - _rows);
-    }
-    int indexIn(int line, int cell) const { return line < _rows ? cell % _columns : cell / _columns; }
 
     const int _rows;
     const int _columns;
+    const GridLines _grid;
     std::vector<BinaryLine> _lines;
     // Per line: the cells that may be empty and those that may be painted.
     std::vector<std::uint64_t> _canEmpty;
@@ -120,8 +107,7 @@ private:
     };
     std::vector<SolveEntry> _solved;
     std::vector<ExplainEntry> _explained;
-    std::vector<int> _lineQueue;
-    std::vector<char> _lineQueued;
+    LineQueue _lineQueue;
 
     std::vector<signed char> _value;
     std::vector<int> _level;
@@ -133,22 +119,12 @@ private:
     std::vector<size_t> _levelStart;
     size_t _clauseHead = 0;
 
-    std::vector<int> _literals;
-    std::vector<Clause> _clauses;
-    // Per literal, the clauses to look at when it fails, each with one of its other literals: while
-    // that one holds, the clause is satisfied.
-    struct Watcher {
-        int clause;
-        int blocker;
-    };
-    std::vector<std::vector<Watcher>> _watchers;
+    ClauseDatabase _clauses;
     // The contradiction found: a clause, or a line.
     int _conflictClause = NO_CONFLICT;
     int _conflictLine = NO_CONFLICT;
 
-    std::vector<double> _activity;
-    double _bumpBy = 1.0;
-    double _clauseBumpBy = 1.0;
+    CellActivity _activity;
     std::vector<signed char> _phase;
     std::vector<char> _seen;
     std::vector<int> _scratch;
@@ -161,6 +137,4 @@ private:
     long _decisions = 0;
     long _conflicts = 0;
     int _maxLevel = 0;
-    long _nextReduction = 2000;
-    long _reductions = 0;
 };

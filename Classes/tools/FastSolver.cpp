@@ -1,10 +1,9 @@
 // A complete colour-nonogram solver: every cell holds the set of values it may still take; line
-// logic narrows the sets line by line from a queue of changed lines, probing tries every value of every
-// undecided cell and keeps what all surviving trials agree on, and a depth-first search guesses on the
-// cell whose trials decided the most when both stall, probing again at every node. Black-and-white
-// puzzles are probed at the root only and then searched with clause learning (ConflictSearch), which
-// has no heavy tail on random pictures. The search stops at the second solution (or the first, when
-// asked).
+// logic narrows the sets line by line from a queue of changed lines, a short plain search looks for two
+// solutions, and probing at the root tries every value of every undecided cell and keeps what all
+// surviving trials agree on. What is left is searched with clause learning: black-and-white puzzles with
+// lines of at most 62 cells on machine words (ConflictSearch), all others over cell values
+// (ColourConflictSearch). The search stops at the second solution (or the first, when asked).
 #include "tools/FastSolver.h"
 
 #include <algorithm>
@@ -12,8 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <random>
 
+#include "tools/ColourConflictSearch.h"
 #include "tools/ConflictSearch.h"
 #include "tools/LineSolver.h"
 
@@ -37,9 +36,6 @@ struct GridLine {
 // The plain search that looks for two solutions before probing starts may solve this many lines per
 // line of the puzzle.
 constexpr long QUICK_SEARCH_LINES_PER_LINE = 20;
-// The first run of the full search may solve this many lines per line of the puzzle before it
-// restarts.
-constexpr long FIRST_SEARCH_LINES_PER_LINE = 4000;
 // Probing keeps a record of each trial (cell and value) up to this many.
 constexpr size_t MAX_TRIAL_RECORDS = size_t(1) << 20;
 
@@ -162,20 +158,15 @@ public:
             if (!enough()) {
                 _guessesBeforeFullSearch = _guesses;
                 _probesBeforeFullSearch = _probes;
-                // A search that went wrong early can spend long below a bad guess; a restart with its
-                // choices shaken keeps what the root learnt and the solutions found, and each restart
-                // may run twice as long as the one before, so a search that needs everything ends.
-                // A black-and-white puzzle is probed at the root only, then searched with learning.
-                const bool learning = _colours.size() == 1 && ConflictSearch::fits(_rows, _columns);
-                long budget = learning ? 1 : FIRST_SEARCH_LINES_PER_LINE * static_cast<long>(_lines.size());
-                bool complete = searchFrom(true, budget);
-                if (!complete && !enough() && learning) {
-                    searchLearning();
-                }
-                while (!complete && !enough() && !learning) {
-                    budget *= 2;
-                    _shaken = true;
-                    complete = searchFrom(true, budget);
+                // The root is probed, then the learning search takes over with what it learnt and the
+                // solutions found.
+                const bool complete = searchFrom(true, 1);
+                if (!complete && !enough()) {
+                    if (_colours.size() == 1 && ConflictSearch::fits(_rows, _columns)) {
+                        searchLearning();
+                    } else {
+                        searchColourLearning();
+                    }
                 }
             }
         }
@@ -541,9 +532,6 @@ private:
                 for (const auto& score : scores) {
                     weight += std::log1p(static_cast<double>(score.first));
                 }
-                if (_shaken) {
-                    weight += SHAKE * std::uniform_real_distribution<double>(0.0, 1.0)(_random);
-                }
                 if (weight > bestWeight) {
                     bestWeight = weight;
                     branch = cell;
@@ -553,9 +541,6 @@ private:
         }
         std::stable_sort(bestScores.begin(), bestScores.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        if (_shaken && (_random() & 1)) {
-            std::reverse(bestScores.begin(), bestScores.end());
-        }
         order.clear();
         for (const auto& score : bestScores) {
             order.push_back(score.second);
@@ -721,6 +706,59 @@ private:
         _maxDepth = std::max(_maxDepth, search.maxLevel());
     }
 
+    // The learning search for colour puzzles and for lines too long for word-sized lines.
+    void searchColourLearning() {
+        std::vector<std::vector<LineRun>> rowRuns;
+        std::vector<std::vector<LineRun>> columnRuns;
+        for (size_t line = 0; line < _lines.size(); ++line) {
+            (static_cast<int>(line) < _rows ? rowRuns : columnRuns).push_back(_lines[line].runs);
+        }
+        ColourConflictSearch search(_rows, _columns, static_cast<int>(_colours.size()), rowRuns, columnRuns);
+        // The root's trials rank the cells as probing would (a cell whose values all decide much comes
+        // first, its most decisive value first) until contradictions outweigh them.
+        if (!_records.empty()) {
+            std::vector<double> priority(_cells.size(), 0.0);
+            std::vector<int> firstValues(_cells.size(), 0);
+            double most = 0.0;
+            for (size_t i = 0; i < _cells.size(); ++i) {
+                if (!undecided(_cells[i])) {
+                    continue;
+                }
+                double weight = 0.0;
+                size_t decisive = 0;
+                bool tried = true;
+                for (Mask rest = _cells[i]; rest && tried; rest &= rest - 1) {
+                    const int value = __builtin_ctzll(rest);
+                    const TrialRecord& record = _records[i * _slots + static_cast<size_t>(value)];
+                    tried = record.time > 0;
+                    weight += std::log1p(static_cast<double>(record.touched.size()));
+                    if (record.touched.size() >= decisive) {
+                        decisive = record.touched.size();
+                        firstValues[i] = value;
+                    }
+                }
+                priority[i] = tried ? weight : 0.0;
+                most = std::max(most, priority[i]);
+            }
+            if (most > 0) {
+                for (double& p : priority) {
+                    p /= most;
+                }
+            }
+            search.prefer(priority, firstValues);
+        }
+        const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
+        const ColourConflictSearch::Outcome outcome =
+            search.run(_cells, _solutions, wanted, _hasDeadline, _deadline);
+        _solutions.insert(_solutions.end(), search.solutions().begin(), search.solutions().end());
+        _proven = outcome == ColourConflictSearch::Outcome::Complete;
+        _timedOut = outcome == ColourConflictSearch::Outcome::TimedOut;
+        _lineSolves += search.lineSolves();
+        _guesses += search.decisions();
+        _nodes += search.decisions();
+        _maxDepth = std::max(_maxDepth, search.maxLevel());
+    }
+
     Matrix toMatrix(const std::vector<Mask>& cells) const {
         Matrix picture(MatrixSize{_rows, _columns});
         for (int r = 0; r < _rows; ++r) {
@@ -769,11 +807,6 @@ private:
     std::vector<Mask> _union;
     unsigned _stamp = 0;
     std::vector<std::vector<Mask>> _solutions;
-    // After the first restart, guesses are chosen with some chance and their values tried in a random
-    // order; the seed is fixed, so every run gives the same answer.
-    bool _shaken = false;
-    std::mt19937 _random{20111};
-    static constexpr double SHAKE = 1.0;
     // The search covered every possibility (the solutions known are all there are, up to two).
     bool _proven = false;
     bool _hasDeadline = false;

@@ -2,8 +2,6 @@
 #include "tutorials/AnimationStep.h"
 
 #include "GameElements/ColorPicker.h"
-#include "GameElements/GameGrid/InformativeGameGrid.h"
-#include "GameElements/RowInfo/GridRowInfo.h"
 #include "gameplay/Level.h"
 #include "model/CellValue.h"
 #include "storage/PrintTime.h"
@@ -116,7 +114,8 @@ bool FillXAnimationStep::satisfied(const Matrix&, const Matrix& player, int) con
     Level* level = _owner->getLevel();
     if (level == nullptr)
         return true;
-    if (!level->getGrid()->gridInfoAtIndex(_line, _isRow)->isSolved())
+    const Board& board = level->getBoard();
+    if (!(_isRow ? board.isRowComplete(_line) : board.isColumnComplete(_line)))
         return true;
     const MatrixRow line = _isRow ? player.getRow(_line) : player.getColumn(_line);
     for (int value : line)

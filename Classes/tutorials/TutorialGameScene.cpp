@@ -45,6 +45,8 @@ bool TutorialGameScene::initWith(LevelDataSource* source, const LevelParameters&
     ++liveTutorialScenes;
     PostponedTutorial::allowTutorial = false;
     _level->getBottomBar()->setHideHintButton(true);
+    // The hand taps the bar's buttons by their places: a redo button would move the colours.
+    _level->getBottomBar()->setShowsRedoButton(false);
     return true;
 }
 

@@ -44,30 +44,12 @@
 #include "tools/FastSolver.h"
 #include "tools/import/PuzzleFile.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace benchsupport;
 using Outcome = FastSolverResult::Outcome;
-
-constexpr double PUZZLE_SECONDS = 30.0;
-
-// The shared benchmarks folder: TAVLIN_BENCHMARKS, else "shared/benchmarks" beside the source tree or
-// beside one of its parent folders.
-fs::path benchmarksFolder() {
-    if (const char* path = std::getenv("TAVLIN_BENCHMARKS")) {
-        return path;
-    }
-    for (fs::path dir = fs::absolute(TAVLIN_SOURCE_DIR); !dir.empty(); dir = dir.parent_path()) {
-        fs::path candidate = dir.parent_path() / "shared" / "benchmarks";
-        if (fs::exists(candidate / "taai2011.txt")) {
-            return candidate;
-        }
-        if (dir == dir.parent_path()) {
-            break;
-        }
-    }
-    return {};
-}
 
 struct Tournament {
     std::vector<ImportedPuzzle> puzzles;
@@ -137,80 +119,6 @@ const Tournament& tournament() {
     return loaded;
 }
 
-struct Timing {
-    std::string name;
-    // Wall clock; for ours, the time the solver reports.
-    double milliseconds = 0.0;
-    // Ours: the solving thread's CPU time. pbnsolve: its process's user + system time.
-    double cpuMilliseconds = 0.0;
-    std::string verdict;
-};
-
-// Which figures a solver's timings are read by: ours by the wall clock beside the thread's CPU time,
-// pbnsolve's by each process's CPU time.
-enum class Clock { WallAndThread, Process };
-
-double keyMilliseconds(const Timing& t, Clock clock) {
-    return clock == Clock::Process ? t.cpuMilliseconds : t.milliseconds;
-}
-
-// Over the cap, or not finished: our solver's wall-clock limit ran out, or pbnsolve's CPU limit did,
-// or its process ended without an answer.
-bool overCap(const Timing& t, Clock clock) {
-    return keyMilliseconds(t, clock) > PUZZLE_SECONDS * 1000.0 || t.verdict == "timeout" ||
-           t.verdict == "failed";
-}
-
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
-double milliseconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
-}
-
-void printSummary(const std::string& title, std::vector<Timing> timings, Clock clock) {
-    std::sort(timings.begin(), timings.end(), [clock](const Timing& a, const Timing& b) {
-        return keyMilliseconds(a, clock) > keyMilliseconds(b, clock);
-    });
-    double wall = 0;
-    double cpu = 0;
-    long over = 0;
-    std::map<std::string, long> verdicts;
-    for (const Timing& t : timings) {
-        wall += t.milliseconds;
-        cpu += t.cpuMilliseconds;
-        over += overCap(t, clock);
-        ++verdicts[t.verdict];
-    }
-    std::string counts;
-    for (const auto& [verdict, count] : verdicts) {
-        counts += (counts.empty() ? "" : ", ") + std::to_string(count) + " " + verdict;
-    }
-    if (clock == Clock::Process) {
-        std::fprintf(stderr, "%s: %zu puzzles (%s); CPU %.1f s in all; %ld over %.0f s; slowest ten by CPU:",
-                     title.c_str(), timings.size(), counts.c_str(), cpu / 1000.0, over, PUZZLE_SECONDS);
-    } else {
-        std::fprintf(stderr,
-                     "%s: %zu puzzles (%s); wall %.1f s, thread CPU %.1f s in all; %ld over %.0f s; slowest "
-                     "ten by wall (wall/CPU):",
-                     title.c_str(), timings.size(), counts.c_str(), wall / 1000.0, cpu / 1000.0, over,
-                     PUZZLE_SECONDS);
-    }
-    for (size_t i = 0; i < std::min<size_t>(10, timings.size()); ++i) {
-        const Timing& t = timings[i];
-        if (clock == Clock::Process) {
-            std::fprintf(stderr, " #%s %.0f ms (%s)", t.name.c_str(), t.cpuMilliseconds, t.verdict.c_str());
-        } else {
-            std::fprintf(stderr, " #%s %.0f/%.0f ms (%s)", t.name.c_str(), t.milliseconds, t.cpuMilliseconds,
-                         t.verdict.c_str());
-        }
-    }
-    std::fprintf(stderr, "\n");
-}
-
 void report(benchmark::State& state, const std::vector<Timing>& timings, const std::string& prefix,
             Clock clock) {
     double wall = 0;
@@ -256,30 +164,6 @@ bool answerHolds(const ImportedPuzzle& puzzle, const Matrix* published, const Fa
     }
 }
 
-// The puzzle as a .non file, rows from the top and columns read downwards.
-std::string nonText(const PuzzleClues& clues) {
-    std::ostringstream out;
-    out << "width " << clues.columns << "\nheight " << clues.rows << "\nrows\n";
-    auto line = [&](const LineClue& clue, bool reversed) {
-        LineClue runs = realRuns(clue);
-        if (reversed) {
-            std::reverse(runs.begin(), runs.end());
-        }
-        for (size_t i = 0; i < runs.size(); ++i) {
-            out << (i ? "," : "") << runs[i].count;
-        }
-        out << (runs.empty() ? "0\n" : "\n");
-    };
-    for (int r = clues.rows - 1; r >= 0; --r) {
-        line(clues.rowClues[static_cast<size_t>(r)], false);
-    }
-    out << "columns\n";
-    for (const LineClue& clue : clues.columnClues) {
-        line(clue, true);
-    }
-    return out.str();
-}
-
 // pbnsolve's brief answer (-b, its first line) in our verdict's words: "unique ..." is "1", "multiple"
 // "2+", "solvable" (one found, no other looked for) "1+", "contradiction" (misspelt "contradition" on
 // one of its paths) "0"; "timeout" and "stalled" stay, and anything else is "failed".
@@ -300,16 +184,6 @@ std::string pbnsolveVerdict(const std::string& line) {
         return line;
     }
     return "failed";
-}
-
-// Whether two verdicts cannot both be right: both proven and different, or one found a solution
-// where the other proved there is none.
-bool verdictsClash(const std::string& a, const std::string& b) {
-    auto proven = [](const std::string& v) { return v == "0" || v == "1" || v == "2+"; };
-    if (a == b) {
-        return false;
-    }
-    return (proven(a) && proven(b)) || (a == "0" && b == "1+") || (a == "1+" && b == "0");
 }
 
 std::string cpuListText(const cpu_set_t& cpus) {

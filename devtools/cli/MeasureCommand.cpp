@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "tools/FastSolver.h"
+#include "tools/HumanSolver.h"
 #include "tools/PuzzleMeasurements.h"
 
 namespace cli {
@@ -28,7 +29,9 @@ const char* kIntro =
     "Usage: tavlin-tools measure FILE... [--format F] [--timeout SECONDS] [--messages] [--json]\n"
     "\n"
     "Measures every puzzle of each FILE with the exhaustive search the game's own tools use: the\n"
-    "number of pictures its clues admit, the search depth and the difficulty figure. A file without\n"
+    "number of pictures its clues admit, the search depth and the difficulty figure, and its grade as\n"
+    "a person would solve it (1 line logic, 2 long line logic, 3 and 4 one or two rounds of trials,\n"
+    "5 guessing, 0 unfair) with the sweeps, trial rounds and cells of each technique. A file without\n"
     "pictures is measured on the picture the fast solver finds. The search grows exponentially with\n"
     "the size of the puzzle; compare with 'tavlin-tools solve'. FILE \"-\" is the standard input\n"
     "(give --format).\n";
@@ -149,6 +152,9 @@ int runMeasure(const std::vector<std::string>& args) {
             messages = capture.text();
         }
         abandoned = abandoned || !finished;
+        HumanSolver human(PuzzleClues::fromMatrix(puzzle.data));
+        human.setTimeout(timeout);
+        const HumanGrade grade = human.grade();
         if (!finished || result.solutions != 1) {
             ++failed;
         }
@@ -166,6 +172,19 @@ int runMeasure(const std::vector<std::string>& args) {
                 w.Key("difficulty");
                 w.Int(result.difficulty);
             }
+            w.Key("grade");
+            w.Int(grade.grade);
+            writeString(w, "gradeName", grade.gradeName());
+            w.Key("lineSweeps");
+            w.Int(grade.lineSweeps);
+            w.Key("trialRounds");
+            w.Int(grade.trialRounds);
+            w.Key("trialDepth");
+            w.Int(grade.trialDepth);
+            w.Key("lineCells");
+            w.Int(grade.lineCells);
+            w.Key("trialCells");
+            w.Int(grade.trialCells);
             w.Key("milliseconds");
             w.Double(milliseconds);
             if (arguments.has("--messages")) {
@@ -177,10 +196,11 @@ int runMeasure(const std::vector<std::string>& args) {
             std::printf("%s%s (%d x %d): ", source.origin.c_str(), name.c_str(), puzzle.getColumns(),
                         puzzle.getRows());
             if (finished) {
-                std::printf("solutions %zu, depth %d, difficulty %d, %.1f ms\n", result.solutions,
-                            result.depth, result.difficulty, milliseconds);
+                std::printf("solutions %zu, depth %d, difficulty %d, %.1f ms; %s\n", result.solutions,
+                            result.depth, result.difficulty, milliseconds, grade.summary().c_str());
             } else {
-                std::printf("timed out after %.1f ms (not measured)\n", milliseconds);
+                std::printf("timed out after %.1f ms (not measured); %s\n", milliseconds,
+                            grade.summary().c_str());
             }
             if (arguments.has("--messages")) {
                 std::printf("%s\n", messages.c_str());

@@ -1,8 +1,10 @@
 // tavlin-tools validate: the pack checks, plus unique solvability proven by the fast solver.
+#include <algorithm>
 #include <cstdio>
 
 #include "CommandLine.h"
 #include "Commands.h"
+#include "tools/ColourDistance.h"
 #include "tools/FastSolver.h"
 #include "tools/PuzzleTests.h"
 #include "tools/import/PackReader.h"
@@ -12,7 +14,8 @@ namespace cli {
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
-    {"--timeout", true, "", "SECONDS", "time allowed to the fast solver per puzzle (running out fails the check)"},
+    {"--timeout", true, "", "SECONDS",
+     "time allowed to the fast solver per puzzle (running out fails the check)"},
     {"--measure", false, "", "", "also run the exhaustive solvability check"},
     {"--json", false, "", "", "print one JSON document instead of text"},
     {"--help", false, "-h", "", "print this help"},
@@ -30,15 +33,44 @@ const char* kIntro =
     "  unique solvability              the fast solver proves exactly one picture per puzzle, the\n"
     "                                  stored one\n"
     "  exhaustive solvability          the exhaustive measurement of every puzzle (--measure only;\n"
-    "                                  slow on large puzzles)\n";
+    "                                  slow on large puzzles)\n"
+    "  colour confusion                a warning (it fails nothing) for two painted colours of a\n"
+    "                                  puzzle closer than 12 in CIEDE2000, or than 8 as seen with\n"
+    "                                  deuteranopia, protanopia or tritanopia; the pack builder\n"
+    "                                  refuses such palettes in the packs it builds\n";
 
-const char* kOutro = "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
+const char* kOutro =
+    "Exit codes: 0 every check passed, 1 some check failed, 2 bad usage or unreadable packs.\n";
 
 struct Check {
     std::string name;
     bool passed;
     std::string messages;
+    bool warning = false; // reported, but does not fail the validation
 };
+
+// The pairs of painted colours of each puzzle that some viewer would confuse.
+std::string colourFindings(const std::vector<PuzzlePack>& packs) {
+    std::string findings;
+    for (const PuzzlePack& pack : packs) {
+        for (const LevelParameters& puzzle : pack.puzzles) {
+            std::vector<PaletteColour> palette;
+            for (const auto& [key, colour] : puzzle.colorMap) {
+                const std::vector<int>& cells = puzzle.data.cells();
+                if (key >= 2 && std::find(cells.begin(), cells.end(), key) != cells.end()) {
+                    palette.push_back({key, {colour.r, colour.g, colour.b}});
+                }
+            }
+            for (const ColourConfusion& c : paletteConfusions(palette)) {
+                findings += "\n Level " + puzzle.name + " id " + std::to_string(puzzle.puzzleIdentifier) +
+                            " pack " + std::to_string(pack.identifier) + ": colours " +
+                            std::to_string(c.firstKey) + " and " + std::to_string(c.secondKey) + ": " +
+                            c.describe();
+            }
+        }
+    }
+    return findings;
+}
 
 std::string fastSolverFindings(const std::vector<PuzzlePack>& packs, double timeout, bool& passed) {
     std::string findings;
@@ -126,10 +158,12 @@ int runValidate(const std::vector<std::string>& args) {
     if (arguments.has("--measure")) {
         run("exhaustive solvability", [&] { return tests.testAllPuzzleSolvability(); });
     }
+    const std::string colours = colourFindings(packs);
+    checks.push_back({"colour confusion", colours.empty(), colours, true});
 
     bool allPassed = true;
     for (const Check& check : checks) {
-        allPassed = allPassed && check.passed;
+        allPassed = allPassed && (check.passed || check.warning);
     }
     if (arguments.has("--json")) {
         JsonOutput out;
@@ -149,6 +183,8 @@ int runValidate(const std::vector<std::string>& args) {
             writeString(w, "name", check.name);
             w.Key("passed");
             w.Bool(check.passed);
+            w.Key("warning");
+            w.Bool(check.warning);
             writeString(w, "messages", input.shown(check.messages));
             w.EndObject();
         }
@@ -160,7 +196,10 @@ int runValidate(const std::vector<std::string>& args) {
                     packs.size() == 1 ? "" : "s", tests.allPuzzles.size(),
                     tests.allPuzzles.size() == 1 ? "" : "s");
         for (const Check& check : checks) {
-            std::printf("%-32s %s\n", check.name.c_str(), check.passed ? "PASSED" : "FAILED");
+            std::printf("%-32s %s\n", check.name.c_str(),
+                        check.passed    ? "PASSED"
+                        : check.warning ? "WARNING"
+                                        : "FAILED");
             if (!check.passed) {
                 std::printf("%s\n", input.shown(check.messages).c_str());
             }

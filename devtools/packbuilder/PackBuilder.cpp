@@ -156,11 +156,21 @@ bool PackBuilder::add(const PackSource& source, const std::vector<PuzzleSource>&
                                               order->second.path + ":" + std::to_string(order->second.line)));
             ok = false;
         }
-        const long expected = static_cast<long>(source.identifier) * 1000 + puzzle.order;
-        if (!source.scripted && puzzle.identifier != expected) {
+        // A pack owns the identifiers above its number times 1000; the order is only the position, so
+        // a pack can be reordered while every puzzle keeps the identifier progress is saved under.
+        const long first = static_cast<long>(source.identifier) * 1000 + 1;
+        const long last = first + 998;
+        if (!source.scripted && (puzzle.identifier < first || puzzle.identifier > last)) {
             _errors.push_back(sourceError(puzzle.path, puzzle.identifierLine,
-                                          "identifier " + std::to_string(puzzle.identifier) + " should be " +
-                                              std::to_string(expected) + " (pack x 1000 + order)"));
+                                          "identifier " + std::to_string(puzzle.identifier) +
+                                              " lies outside the block of pack " +
+                                              std::to_string(source.identifier) + " (" +
+                                              std::to_string(first) + " to " + std::to_string(last) + ")"));
+            ok = false;
+        }
+        if (puzzle.order < 1) {
+            _errors.push_back(sourceError(puzzle.path, puzzle.orderLine,
+                                          "order " + std::to_string(puzzle.order) + " is below 1"));
             ok = false;
         }
         identifiers[puzzle.identifier] = {puzzle.path, puzzle.identifierLine};
@@ -186,6 +196,7 @@ bool PackBuilder::add(const PackSource& source, const std::vector<PuzzleSource>&
         origins.push_back(origin);
     }
     _packs.push_back(std::move(pack));
+    _packSources.push_back(source);
     _origins.push_back(std::move(origins));
     return true;
 }
@@ -194,6 +205,8 @@ bool PackBuilder::checkSolutions() {
     const size_t errorsBefore = _errors.size();
     _reports.clear();
     for (size_t p = 0; p < _packs.size(); ++p) {
+        const PackSource& source = _packSources[p];
+        long previous = -1; // the report of the puzzle before, when it was graded
         for (size_t i = 0; i < _packs[p].puzzles.size(); ++i) {
             LevelParameters& puzzle = _packs[p].puzzles[i];
             const Origin& origin = _origins[p][i];
@@ -210,6 +223,9 @@ bool PackBuilder::checkSolutions() {
             const FastSolverResult& r = report.result;
             if (r.outcome == FastSolverResult::Outcome::Unique && r.solution == puzzle.data) {
                 puzzle.difficulty = difficultyRating(r.difficulty);
+                checkGrade(source, clues, origin, report);
+                checkPosition(source, previous < 0 ? nullptr : &_reports[static_cast<size_t>(previous)],
+                              origin, report);
             } else if (r.outcome == FastSolverResult::Outcome::Multiple) {
                 _errors.push_back(origin.path + ": the picture's clues have more than one solution" +
                                   describeDifference(r.solution, r.secondSolution));
@@ -221,9 +237,59 @@ bool PackBuilder::checkSolutions() {
                                   (r.message.empty() ? std::string() : " (" + r.message + ")"));
             }
             _reports.push_back(std::move(report));
+            previous = _reports.back().grade.solved() ? static_cast<long>(_reports.size()) - 1 : -1;
         }
     }
     return _errors.size() == errorsBefore;
+}
+
+void PackBuilder::checkGrade(const PackSource& source, const PuzzleClues& clues, const Origin& origin,
+                             PuzzleReport& report) {
+    HumanSolver human(clues);
+    human.setTimeout(_solverTimeout);
+    report.grade = human.grade();
+    const HumanGrade& g = report.grade;
+    if (g.outcome == HumanGrade::Outcome::TimedOut) {
+        _errors.push_back(origin.path + ": grading found no answer within " +
+                          std::to_string(static_cast<int>(_solverTimeout)) + " seconds");
+    } else if (!g.solved()) {
+        _errors.push_back(origin.path + ": line logic with trials of depth 2 cannot finish the puzzle (" +
+                          std::to_string(g.openCells) + " cells stay open): a player would have to guess");
+    } else if (g.grade > source.grade) {
+        _errors.push_back(origin.path + ": the puzzle needs grade " + std::to_string(g.grade) + " (" +
+                          g.gradeName() + "), above the grade " + std::to_string(source.grade) +
+                          " its pack allows (" + source.path +
+                          (source.gradeLine ? ":" + std::to_string(source.gradeLine) : std::string()) + ")");
+    }
+}
+
+void PackBuilder::checkPosition(const PackSource& source, const PuzzleReport* previous, const Origin& origin,
+                                const PuzzleReport& report) {
+    if (source.scripted || !previous || !report.grade.solved()) {
+        return;
+    }
+    const int grade = report.grade.grade;
+    const int before = previous->grade.grade;
+    const int cells = report.rows * report.columns;
+    const int cellsBefore = previous->rows * previous->columns;
+    if (grade < before) {
+        _errors.push_back(origin.path + ": grade " + std::to_string(grade) + " comes after grade " +
+                          std::to_string(before) + " (" + previous->path +
+                          "): a pack's order rises by grade");
+    } else if (grade == before && cells < cellsBefore) {
+        _errors.push_back(origin.path + ": " + std::to_string(cells) + " cells come after " +
+                          std::to_string(cellsBefore) + " of the same grade (" + previous->path +
+                          "): within a grade the order rises by size");
+    }
+}
+
+int PackBuilder::gradeAllowed(int packIdentifier) const {
+    for (const PackSource& source : _packSources) {
+        if (source.identifier == packIdentifier) {
+            return source.grade;
+        }
+    }
+    return 0;
 }
 
 bool PackBuilder::write(const std::string& outDir) {

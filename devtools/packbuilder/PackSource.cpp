@@ -1,6 +1,8 @@
 // Parsing a pack description file.
 #include "PackSource.h"
 
+#include "tools/HumanSolver.h"
+
 #include <map>
 
 bool PackSource::parse(const std::string& path, const std::vector<SourceLine>& lines, PackSource& out,
@@ -38,6 +40,10 @@ bool PackSource::parse(const std::string& path, const std::vector<SourceLine>& l
             out.image = value;
         } else if (key == "order") {
             ok = parseInteger(value, out.order);
+        } else if (key == "grade") {
+            ok = parseInteger(value, out.grade) && out.grade >= HumanGrade::kLineLogic &&
+                 out.grade <= HumanGrade::kHardest;
+            out.gradeLine = line.number;
         } else if (key == "scripted") {
             ok = value == "yes" || value == "no";
             out.scripted = value == "yes";

@@ -2,6 +2,7 @@
 #include "PuzzleSource.h"
 
 #include "model/ClueContrast.h"
+#include "tools/ColourDistance.h"
 
 #include <cstdio>
 #include <map>
@@ -158,8 +159,23 @@ bool PuzzleSource::parse(const std::string& path, const std::vector<SourceLine>&
     }
 
     std::map<char, const PaletteEntry*> symbols;
+    std::vector<PaletteColour> colours;
     for (const PaletteEntry& e : out.palette) {
         symbols[e.symbol] = &e;
+        colours.push_back({e.key, {e.color.r, e.color.g, e.color.b}});
+    }
+    for (const ColourConfusion& confusion : paletteConfusions(colours)) {
+        const PaletteEntry* first = nullptr;
+        const PaletteEntry* second = nullptr;
+        for (const PaletteEntry& e : out.palette) {
+            if (e.key == confusion.firstKey) {
+                first = &e;
+            } else if (e.key == confusion.secondKey) {
+                second = &e;
+            }
+        }
+        fail(second->line, std::string("colours '") + first->symbol + "' and '" + second->symbol +
+                               "': " + confusion.describe() + ": players would confuse them");
     }
     std::set<char> reported;
     for (const SourceLine& row : out.rows) {

@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     bool ok = builder.loadFolder(sources) && builder.checkSolutions();
     if (!quiet) {
         for (const PackBuilder::PuzzleReport& r : builder.reports()) {
-            std::printf("%-6d %2dx%-2d %d colours  %-4s %-10s %s\n", r.identifier, r.columns, r.rows,
-                        r.colours, r.result.solutionText().c_str(), difficultyName(r.result.difficulty),
-                        r.path.c_str());
+            std::printf("%-6d %2dx%-2d %d colours  %-4s %-10s grade %d %-4d %-3d %s\n", r.identifier,
+                        r.columns, r.rows, r.colours, r.result.solutionText().c_str(),
+                        difficultyName(r.result.difficulty), r.grade.grade, r.grade.lineSweeps,
+                        r.grade.trialRounds, r.path.c_str());
         }
     }
     if (ok && !out.empty()) {

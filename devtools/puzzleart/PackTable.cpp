@@ -17,14 +17,15 @@ std::string PackTable::markdown(const PackBuilder& builder) {
     std::stable_sort(packs.begin(), packs.end(),
                      [](const PuzzlePack* a, const PuzzlePack* b) { return a->order < b->order; });
     std::string text =
-        "| Pack | Name | Puzzles | Sizes (rows x columns) | Colours | Line logic | Probing | Search |\n"
-        "|---|---|---|---|---|---|---|---|\n";
+        "| Pack | Name | Puzzles | Sizes (rows x columns) | Colours | Grade 1 | Grade 2 | Grade 3 | "
+        "Grade 4 | Grade 5 | Grade allowed |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n";
     int total = 0;
     for (const PuzzlePack* pack : packs) {
         std::set<std::pair<int, int>> sizes;
         int fewest = 0;
         int most = 0;
-        int counts[3] = {0, 0, 0};
+        int counts[HumanGrade::kHardest] = {};
         for (const LevelParameters& puzzle : pack->puzzles) {
             sizes.insert({puzzle.getRows(), puzzle.getColumns()});
             auto found = reports.find(puzzle.puzzleIdentifier);
@@ -34,8 +35,9 @@ std::string PackTable::markdown(const PackBuilder& builder) {
             const int colours = found->second->colours;
             fewest = fewest == 0 ? colours : std::min(fewest, colours);
             most = std::max(most, colours);
-            if (found->second->result.outcome == FastSolverResult::Outcome::Unique) {
-                ++counts[difficultyRating(found->second->result.difficulty) - 1];
+            const int grade = found->second->grade.grade;
+            if (grade >= 1 && grade <= HumanGrade::kHardest) {
+                ++counts[grade - 1];
             }
         }
         std::string sizeText;
@@ -45,9 +47,11 @@ std::string PackTable::markdown(const PackBuilder& builder) {
         const std::string colourText =
             fewest == most ? std::to_string(most) : std::to_string(fewest) + "-" + std::to_string(most);
         text += "| " + std::to_string(pack->identifier) + " | " + pack->name + " | " +
-                std::to_string(pack->puzzles.size()) + " | " + sizeText + " | " + colourText + " | " +
-                std::to_string(counts[0]) + " | " + std::to_string(counts[1]) + " | " +
-                std::to_string(counts[2]) + " |\n";
+                std::to_string(pack->puzzles.size()) + " | " + sizeText + " | " + colourText + " |";
+        for (int count : counts) {
+            text += " " + std::to_string(count) + " |";
+        }
+        text += " " + std::to_string(builder.gradeAllowed(pack->identifier)) + " |\n";
         total += static_cast<int>(pack->puzzles.size());
     }
     text += "\n" + std::to_string(total) + " puzzles in " + std::to_string(packs.size()) + " packs.\n";

@@ -1,4 +1,4 @@
-// The table of shipped packs for assets/puzzles/README.md: sizes, colours and difficulty counts per pack.
+// The table of shipped packs for assets/puzzles/README.md: sizes, colours and grade counts per pack.
 #pragma once
 
 #include "PackBuilder.h"

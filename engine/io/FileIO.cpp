@@ -17,10 +17,21 @@
 
 namespace engine {
 
+namespace {
+
+// strerror_r's result: the GNU form returns the text (in `buffer` or not), the POSIX form fills `buffer`.
+[[maybe_unused]] const char* errorTextOf(const char* result, const char*) {
+    return result;
+}
+[[maybe_unused]] const char* errorTextOf(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
+}
+
+} // namespace
+
 std::string systemErrorText(int error) {
     char buffer[256];
-    // The GNU form returns a pointer that may or may not be `buffer`.
-    const char* text = strerror_r(error, buffer, sizeof buffer);
+    const char* text = errorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
     return text ? std::string(text) : std::string("error ") + std::to_string(error);
 }
 

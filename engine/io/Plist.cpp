@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -253,7 +254,18 @@ char* putReal(char* at, double number) {
         return put(at, "nan");
     if (std::isinf(number))
         return number > 0 ? put(at, "+infinity") : put(at, "-infinity");
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     return std::to_chars(at, at + 32, number).ptr;
+#else
+    // A standard library without floating-point to_chars: the fewest digits that read back the same.
+    int length = 0;
+    for (int digits = 1; digits <= 17; ++digits) {
+        length = std::snprintf(at, 32, "%.*g", digits, number);
+        if (std::strtod(at, nullptr) == number)
+            break;
+    }
+    return at + length;
+#endif
 }
 
 // Room for a line holding one scalar element other than a string: the indent and at most this much.

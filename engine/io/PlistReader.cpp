@@ -92,6 +92,7 @@ bool parseReal(const char* begin, const char* end, double& out) {
         ++begin;
     if (begin == end || (begin != start && *begin == '-'))
         return false;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto result = std::from_chars(begin, end, out);
     if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
         // Too large or too small for a double: take the nearest, as strtod does.
@@ -99,6 +100,19 @@ bool parseReal(const char* begin, const char* end, double& out) {
         return true;
     }
     return result.ec == std::errc() && result.ptr == end;
+#else
+    // A standard library without floating-point from_chars: strtod on what from_chars would accept (no
+    // space, no hexadecimal), the nearest double when out of range.
+    const char first = *(begin < end && *begin == '-' ? begin + 1 : begin);
+    const bool digitOrPoint = (first >= '0' && first <= '9') || first == '.';
+    const bool word = first == 'i' || first == 'I' || first == 'n' || first == 'N';
+    const std::string text(begin, end);
+    if ((!digitOrPoint && !word) || text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* stop = nullptr;
+    out = std::strtod(text.c_str(), &stop);
+    return stop == text.c_str() + text.size();
+#endif
 }
 
 void appendUtf8(std::string& out, std::uint32_t code) {

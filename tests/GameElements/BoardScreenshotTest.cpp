@@ -270,7 +270,8 @@ TEST_F(ThumbnailScreenshotTest, DamagedOrHugeThumbnailsAreNotDecodedAndAreDrawnA
         if (!fault.second.empty())
             std::ofstream(path, std::ios::binary) << fault.second;
         testing::internal::CaptureStdout();
-        LevelCell* first = LevelCell::createWith(_theme.get());
+        // Kept through the frames below: the cell stands in no scene, so the frame's drain would free it.
+        const engine::RefPtr<LevelCell> first(LevelCell::createWith(_theme.get()));
         first->setContentSize(engine::Size(181, 241));
         first->setLevel(puzzle);
         director->step(1.0f / 60);

@@ -5,6 +5,7 @@
 #include "GameElements/GameGrid/InformativeGameGrid.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "creator/DefaultWidgets.h"
+#include "gameplay/rules/PlayAids.h"
 #include "model/Defaults.h"
 #include "tools/creator/CreatorRecords.h"
 
@@ -125,6 +126,17 @@ TEST_F(GameCreatorTest, ThePaintedPictureIsNeverTakenAsSolved) {
     EXPECT_FALSE(level->checkSolution());
 }
 
+TEST_F(GameCreatorTest, WithMistakesCheckedThePaintedPictureShowsNoMistakes) {
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::CheckMistakesKey, true);
+    open();
+    sizeBoard(2, 1);
+    chooseInCreator(6);
+    strokeCells(0, 0, 0, 1);
+    ASSERT_EQ(level->getPlayerData()[0][0], 6);
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 0})->isMistake());
+    EXPECT_FALSE(level->getGrid()->tileForIndex({0, 1})->isMistake());
+}
+
 namespace {
 
 // The bar's runs as (count, value) pairs, in the order the bar holds them.
@@ -171,6 +183,9 @@ TEST_F(GameCreatorTest, TheClueBarsShowTheCluesOfThePictureAfterEachStrokeOnTheS
     EXPECT_EQ(runsOf(rows[1]), (Runs{{1, 6}}));
     pressUndoButton();
     EXPECT_EQ(runsOf(rows[1]), (Runs{{0, 0}}));
+    // A redo brings them back.
+    level->onRedoButton();
+    EXPECT_EQ(runsOf(rows[1]), (Runs{{1, 6}}));
 }
 
 TEST_F(GameCreatorTest, SeveralSolutionsAreShownAndMarkedAndNothingIsAsked) {
@@ -249,7 +264,7 @@ TEST_F(GameCreatorTest, TheDialogAsksTitleCreatorAndPackThenSavesAndLeaves) {
     chooseInCreator(1);
     tapCell(2, 2);
     press(creator->getGenerateButton());
-    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic)");
+    EXPECT_EQ(creator->getMessageLabel()->getString(), "Unique solution (line logic), grade 1 (line logic)");
     ASSERT_NE(creator->getDialog(), nullptr);
     EXPECT_EQ(creator->getDialog()->getCaption()->getString(), "Title");
     EXPECT_FALSE(level->isListening()) << "the board rests while the dialog is open";
@@ -337,4 +352,22 @@ TEST_F(GameCreatorTest, DefaultWidgetsUseTheDefaultPictures) {
     ASSERT_NE(slider, nullptr);
     EXPECT_GT(slider->getContentSize().width, 0.0f) << "the bar picture gives the slider its size";
     EXPECT_NE(slider->getSlidBallPressedRenderer(), nullptr);
+}
+
+TEST_F(GameCreatorTest, TheVerdictNamesPaintedColoursPlayersWouldConfuse) {
+    open();
+    sizeBoard(4, 4);
+    // The starter colours 2 and 3 are two dark browns.
+    chooseInCreator(2);
+    strokeCells(0, 0, 0, 3);
+    chooseInCreator(3);
+    strokeCells(1, 0, 3, 0);
+    press(creator->getGenerateButton());
+    const std::string message = creator->getMessageLabel()->getString();
+    EXPECT_EQ(message.rfind("Unique solution (line logic), grade 1 (line logic). Colours too alike: #422C1E and "
+                            "#5F3328 are ",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find(" apart in CIEDE2000"), std::string::npos) << message;
 }

@@ -1,5 +1,6 @@
 """What the end-to-end drivers share: the failure list and its check, fresh data folders, PNG reading."""
 
+import argparse
 import os
 import plistlib
 import shutil
@@ -43,6 +44,16 @@ def summary(passed):
         return 1
     print(passed)
     return 0
+
+
+def driver_options():
+    """The options every driver takes, --binary (the game) and --work (its folder, emptied here)."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--work", required=True)
+    options = parser.parse_args()
+    fresh(options.work)
+    return options
 
 
 def fresh(path):

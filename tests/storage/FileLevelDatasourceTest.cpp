@@ -56,14 +56,11 @@ protected:
 
 TEST_F(DatasourceTest, ThreeLoadsInOneFrameReadTheDiskOnceAndAnswerInCallOrder) {
     std::vector<std::pair<int, std::vector<int>>> answers;
-    ::testing::internal::CaptureStdout();
     for (int call = 0; call < 3; ++call)
         _source.getAllPacks([&answers, call](std::vector<PuzzlePack> packs) {
             answers.emplace_back(call, identifiers(packs));
         });
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(Threading::getInstance()->getOutstandingCount(), 1) << "one disk read for three calls";
-    EXPECT_THAT(log, ::testing::HasSubstr("\n done getting packs"));
     EXPECT_TRUE(answers.empty());
     ASSERT_TRUE(pumpFramesUntil([&] { return answers.size() == 3; }));
     const std::vector<int> expected = {1, 2, 5}; // the index's order, unsorted by pack order

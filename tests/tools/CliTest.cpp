@@ -351,16 +351,31 @@ TEST_F(CliTest, KeptAmbiguousPuzzlesFailValidation) {
         }
     }
     EXPECT_TRUE(sawSolvability);
+    bool sawColours = false;
+    for (const auto& check : report["checks"].GetArray()) {
+        if (std::string(check["name"].GetString()) == "colour confusion") {
+            sawColours = true;
+            EXPECT_TRUE(check["warning"].GetBool());
+        } else {
+            EXPECT_FALSE(check["warning"].GetBool());
+        }
+    }
+    EXPECT_TRUE(sawColours);
 }
 
 TEST_F(CliTest, MeasureGivesTheExhaustiveFigures) {
     const RunResult text = run({"measure", kData + "arrow.g"});
     EXPECT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("solutions 1, depth"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("; grade 1 (line logic): "), std::string::npos) << text.out;
     const RunResult ambiguous = run({"measure", kData + "import.json", "--json"});
     EXPECT_EQ(ambiguous.code, 1);
     const rapidjson::Document document = json(ambiguous);
     EXPECT_EQ(document["puzzles"][2]["solutions"].GetInt(), 2);
+    // Two pictures share the clues: no person could finish it without a guess.
+    EXPECT_EQ(document["puzzles"][2]["grade"].GetInt(), 0);
+    EXPECT_STREQ(document["puzzles"][2]["gradeName"].GetString(), "unfair");
+    EXPECT_GE(document["puzzles"][0]["grade"].GetInt(), 1);
     EXPECT_EQ(document["failed"].GetInt(), 1);
 }
 

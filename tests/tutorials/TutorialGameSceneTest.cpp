@@ -10,6 +10,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "../gameplay/GestureTestSupport.h"
+#include "gameplay/rules/PlayAids.h"
 #include "kit/PostponedTutorial.h"
 #include "tutorials/TutorialScripts.h"
 
@@ -339,6 +340,15 @@ TEST_F(TutorialSceneTest, TheTutorialHidesTheHintButtonAndHoldsTheFirstUseCardsW
     steps(20);
     scene = nullptr;
     EXPECT_TRUE(PostponedTutorial::allowTutorial);
+}
+
+TEST_F(TutorialSceneTest, TheHandsButtonPlacesStayWithTheRedoButtonSwitchedOn) {
+    engine::UserDefault::getInstance()->setBoolForKey(PlayAids::RedoButtonKey, true);
+    ASSERT_NE(open(382), nullptr);
+    EXPECT_FALSE(level->getBottomBar()->getRedoButton()->isVisible());
+    EXPECT_FLOAT_EQ(level->getColorPicker()->getPositionX(),
+                    level->getBottomBar()->getUndoButton()->getBoundingBox().size.width)
+        << "the picker follows the undo button, as without the switch";
 }
 
 TEST_F(TutorialSceneTest, TheTutorialBoardTakesNoHintEvenWhenOneIsAskedForWithoutTheButton) {

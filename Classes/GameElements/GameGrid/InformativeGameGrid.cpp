@@ -95,7 +95,8 @@ void InformativeGameGrid::showBoard(const Board& board, const BoardChange& chang
     for (int c : change.columns)
         if (c >= 0 && c < static_cast<int>(_columnBars.size()))
             _columnBars[static_cast<std::size_t>(c)]->setDoneMarks(board.columnMarks(c));
-    for (int r = 0; r < _rows; ++r)
+    // Every changed cell lies in a changed row.
+    for (int r : change.rows)
         for (int c = 0; c < _columns; ++c)
             if (GameTile* tile = tileForIndex({r, c}))
                 tile->setMistake(_showsMistakes && board.isMistake({r, c}));
@@ -168,6 +169,7 @@ void InformativeGameGrid::markColumnInfoTile(int column, int k, bool flag) {
 }
 
 void InformativeGameGrid::runGameOverAnimation() {
+    _showingVictory = true;
     showBorders(false);
     runAction(engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.9f), engine::CallFunc::create([this] {
                                            if (delegate != nullptr)
@@ -186,6 +188,7 @@ void InformativeGameGrid::runGameOverAnimation() {
 }
 
 void InformativeGameGrid::resetInfos() {
+    _showingVictory = false;
     for (GridRowInfo* bar : _rowBars)
         bar->removeFromParent();
     for (GridRowInfo* bar : _columnBars)

@@ -17,6 +17,13 @@ bool allTrue(const std::vector<bool>& marks) {
     return !marks.empty() && std::all_of(marks.begin(), marks.end(), [](bool done) { return done; });
 }
 
+// A column from its top cell down.
+std::vector<int> columnInReadingOrder(const Matrix& m, int column) {
+    std::vector<int> line = m.getColumn(column);
+    std::reverse(line.begin(), line.end());
+    return line;
+}
+
 bool wrongValue(int value, int solution) {
     if (value == CellValue::Empty)
         return false;
@@ -264,12 +271,6 @@ void Board::markColumn(int column) {
     _columnMarks[static_cast<std::size_t>(column)] =
         clue.empty() ? std::vector<bool>()
                      : ClueMarking::doneClues(clue, columnInReadingOrder(_cells, column));
-}
-
-std::vector<int> Board::columnInReadingOrder(const Matrix& m, int column) const {
-    std::vector<int> line = m.getColumn(column);
-    std::reverse(line.begin(), line.end());
-    return line;
 }
 
 int Board::mistakesIn(const Matrix& cells) const {

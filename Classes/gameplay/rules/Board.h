@@ -108,7 +108,6 @@ private:
     void replaceCells(const Matrix& cells);
     void markRow(int row);
     void markColumn(int column);
-    std::vector<int> columnInReadingOrder(const Matrix& m, int column) const;
     int mistakesIn(const Matrix& cells) const;
     bool crossRest(bool isRow, int index);
 

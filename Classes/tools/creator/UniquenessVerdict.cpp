@@ -1,7 +1,9 @@
 // Whether a painted picture makes a puzzle with exactly one solution, decided by the fast solver.
 #include "tools/creator/UniquenessVerdict.h"
 
+#include "tools/ColourDistance.h"
 #include "tools/FastSolver.h"
+#include "tools/HumanSolver.h"
 #include "tools/PuzzleClues.h"
 
 #include <algorithm>
@@ -22,6 +24,14 @@ UniquenessVerdict UniquenessVerdict::check(const Matrix& picture, double timeout
         verdict.kind = Kind::Unique;
         verdict.difficulty = difficultyRating(result.difficulty);
         verdict.message = std::string("Unique solution (") + difficultyName(result.difficulty) + ")";
+        {
+            HumanSolver human(PuzzleClues::fromMatrix(cells));
+            human.setTimeout(timeoutSeconds);
+            const HumanGrade grade = human.grade();
+            verdict.message += grade.solved()
+                                   ? ", grade " + std::to_string(grade.grade) + " (" + grade.gradeName() + ")"
+                                   : std::string(", but a player would have to guess");
+        }
         break;
     case FastSolverResult::Outcome::NoSolution:
         verdict.kind = Kind::None;
@@ -51,4 +61,26 @@ UniquenessVerdict UniquenessVerdict::check(const Matrix& picture, double timeout
         break;
     }
     return verdict;
+}
+
+std::string UniquenessVerdict::colourWarning(const Matrix& picture, const ColorMap& colours) {
+    std::vector<PaletteColour> palette;
+    for (const auto& [key, colour] : colours) {
+        const bool painted = key >= 2 && std::find(picture.cells().begin(), picture.cells().end(), key) !=
+                                             picture.cells().end();
+        if (painted) {
+            palette.push_back({key, {colour.r, colour.g, colour.b}});
+        }
+    }
+    const std::vector<ColourConfusion> confusions = paletteConfusions(palette);
+    if (confusions.empty()) {
+        return "";
+    }
+    const ColourConfusion* closest = &confusions.front();
+    for (const ColourConfusion& c : confusions) {
+        if (c.distance < closest->distance) {
+            closest = &c;
+        }
+    }
+    return "Colours too alike: " + closest->describe();
 }

@@ -1,6 +1,7 @@
 // Whether a painted picture makes a puzzle with exactly one solution, decided by the fast solver.
 #pragma once
 
+#include "model/ColorMap.h"
 #include "model/GridIndex.h"
 #include "model/Matrix.h"
 
@@ -27,6 +28,11 @@ struct UniquenessVerdict {
 
     bool isUnique() const { return kind == Kind::Unique; }
 
-    // Crossed cells (1) count as empty. `timeoutSeconds` bounds the search (0: no bound).
+    // Crossed cells (1) count as empty. `timeoutSeconds` bounds the search (0: no bound). A unique
+    // picture's message also gives its grade as a person would solve it (HumanSolver).
     static UniquenessVerdict check(const Matrix& picture, double timeoutSeconds = 5.0);
+
+    // Empty when the colours painted in the picture are far enough apart for every viewer (the pack
+    // builder's rule); otherwise a sentence naming the closest pair, as "Colours too alike: ...".
+    static std::string colourWarning(const Matrix& picture, const ColorMap& colours);
 };

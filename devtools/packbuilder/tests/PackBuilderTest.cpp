@@ -117,10 +117,10 @@ TEST(PuzzleSource, RefusesFaultsNamingFileAndLine) {
 
 TEST(PuzzleSource, RefusesAColourItsClueNumbersWouldBeHardToReadOn) {
     // The yellow takes white numbers (mean channel 153) at 1.58:1; the grey is just below the 170 that
-    // turns them black and gives 2.32:1; the light yellow and the dark blue are readable.
+    // turns them black and gives 2.32:1; the pale blue and the dark blue are readable.
     const std::string text =
         "name: A\nby: TV\nidentifier: 2001\npack: 2\norder: 1\npalette:\n"
-        "  y 2 #F6C90E\n  g 3 #AAAAAA\n  l 4 #FFD84A\n  b 5 #2A86C0\npicture:\nygl\nbyg\n";
+        "  y 2 #F6C90E\n  g 3 #AAAAAA\n  l 4 #E8F4FF\n  b 5 #2A86C0\npicture:\nygl\nbyg\n";
     PuzzleSource source;
     std::vector<std::string> errors;
     EXPECT_FALSE(PuzzleSource::parse("pine.txt", linesOf(text), source, errors));
@@ -132,6 +132,121 @@ TEST(PuzzleSource, RefusesAColourItsClueNumbersWouldBeHardToReadOn) {
     EXPECT_NE(errors[1].find("pine.txt:8: colour #AAAAAA gives its white clue numbers a contrast of 2.32:1"),
               std::string::npos)
         << errors[1];
+}
+
+TEST(PuzzleSource, RefusesColoursPlayersWouldConfuseNamingBothAndTheFigure) {
+    struct Case {
+        const char* name;
+        std::string palette;
+        const char* expected;
+    } cases[] = {
+        // A sofa's mint and pink: far apart for most players, nearly one colour under deuteranopia.
+        {"apart only for trichromats", "  l 2 #8FD1C0\n  p 3 #F7A1C4\n",
+         "sofa.txt:8: colours 'l' and 'p': #8FD1C0 and #F7A1C4 are 1.1 apart in CIEDE2000 under "
+         "deuteranopia (8 needed)"},
+        // Two sand tones that no one tells apart at a glance.
+        {"too alike for everyone", "  l 2 #E8C27A\n  p 3 #F2D9A0\n",
+         "sofa.txt:8: colours 'l' and 'p': #E8C27A and #F2D9A0 are 6.6 apart in CIEDE2000 (12 needed)"},
+    };
+    for (const Case& c : cases) {
+        PuzzleSource source;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(
+            PuzzleSource::parse("sofa.txt", linesOf(puzzleText(2001, 1, "lp\n", c.palette)), source, errors))
+            << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << c.name << ": " << errors[0];
+    }
+    PuzzleSource source;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(PuzzleSource::parse(
+        "sofa.txt", linesOf(puzzleText(2001, 1, "lp\n", "  l 2 #2E7D5B\n  p 3 #F7A1C4\n")), source, errors))
+        << (errors.empty() ? "" : errors[0]);
+}
+
+// Small pictures of known grades (see the human solver's tests): 6 x 6, one colour.
+const std::string kLineLogic6 = "aaaaaa\na....a\na....a\na....a\na....a\naaaaaa\n";
+const std::string kLineLogic4 = "aaaa\na..a\na..a\naaaa\n";
+const std::string kOneTrialRound = "..a...\n..aa..\naaa..a\n...a..\na.a...\naa....\n";
+const std::string kThreeTrialRounds = ".aaa.a\n.....a\na..a.a\n.aa..a\n..a.aa\n.a....\n";
+
+TEST(PackBuilder, RefusesPuzzlesHarderThanTheirPackOrOutOfOrder) {
+    struct Case {
+        const char* name;
+        int packGrade;                     // 0: no "grade" line
+        std::vector<std::string> pictures; // in order
+        const char* expected;
+    } cases[] = {
+        {"above the pack's grade",
+         2,
+         {kOneTrialRound},
+         "p0.txt: the puzzle needs grade 3 (1 trial round), above the grade 2 its pack allows "
+         "(pack2/pack.txt:6)"},
+        {"guessing, refused by default",
+         0,
+         {kThreeTrialRounds},
+         "p0.txt: the puzzle needs grade 5 (guessing), above the grade 4 its pack allows (pack2/pack.txt)"},
+        {"a harder puzzle first",
+         3,
+         {kOneTrialRound, kLineLogic6},
+         "p1.txt: grade 1 comes after grade 3 (p0.txt): a pack's order rises by grade"},
+        {"a larger puzzle first",
+         0,
+         {kLineLogic6, kLineLogic4},
+         "p1.txt: 16 cells come after 36 of the same grade (p0.txt): within a grade the order rises by size"},
+    };
+    for (const Case& c : cases) {
+        PackSource pack = packTwo();
+        if (c.packGrade) {
+            pack.grade = c.packGrade;
+            pack.gradeLine = 6;
+        }
+        std::vector<PuzzleSource> sources;
+        for (size_t i = 0; i < c.pictures.size(); ++i) {
+            sources.push_back(parsed("p" + std::to_string(i) + ".txt",
+                                     puzzleText(2001 + static_cast<int>(i), static_cast<int>(i) + 1,
+                                                c.pictures[i], "  a 2 #FF0000\n")));
+        }
+        PackBuilder builder;
+        ASSERT_TRUE(builder.add(pack, sources)) << c.name;
+        EXPECT_FALSE(builder.checkSolutions()) << c.name;
+        ASSERT_EQ(builder.errors().size(), 1u) << c.name;
+        EXPECT_EQ(builder.errors()[0], c.expected) << c.name;
+    }
+    // In order, and within the pack's grade: accepted, each with its grade.
+    PackSource pack = packTwo();
+    pack.grade = 3;
+    PackBuilder builder;
+    ASSERT_TRUE(
+        builder.add(pack, {parsed("p0.txt", puzzleText(2002, 1, kLineLogic4, "  a 2 #FF0000\n")),
+                           parsed("p1.txt", puzzleText(2003, 2, kLineLogic6, "  a 2 #FF0000\n")),
+                           parsed("p2.txt", puzzleText(2001, 3, kOneTrialRound, "  a 2 #FF0000\n"))}));
+    EXPECT_TRUE(builder.checkSolutions()) << builder.errors()[0];
+    ASSERT_EQ(builder.reports().size(), 3u);
+    EXPECT_EQ(builder.reports()[0].grade.grade, HumanGrade::kLineLogic);
+    EXPECT_EQ(builder.reports()[2].grade.grade, HumanGrade::kOneTrialRound);
+    EXPECT_EQ(builder.packs()[0].puzzles[2].puzzleIdentifier, 2001);
+}
+
+TEST(PackSource, ReadsTheGradeItsPuzzlesMayNeed) {
+    PackSource pack;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(PackSource::parse("pack.txt", linesOf("identifier: 3\nname: Three\norder: 3\ngrade: 2\n"),
+                                  pack, errors));
+    EXPECT_EQ(pack.grade, 2);
+    EXPECT_EQ(pack.gradeLine, 4);
+    EXPECT_TRUE(
+        PackSource::parse("pack.txt", linesOf("identifier: 3\nname: Three\norder: 3\n"), pack, errors));
+    EXPECT_EQ(pack.grade, PackSource::kDefaultGrade);
+    for (const char* bad : {"grade: 0", "grade: 6", "grade: hard"}) {
+        errors.clear();
+        EXPECT_FALSE(PackSource::parse(
+            "pack.txt", linesOf(std::string("identifier: 3\nname: Three\norder: 3\n") + bad + "\n"), pack,
+            errors))
+            << bad;
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_NE(errors[0].find("pack.txt:4: \"grade\" has a bad value"), std::string::npos) << errors[0];
+    }
 }
 
 TEST(PackBuilder, RefusesARepeatedIdentifierNamingBothFiles) {
@@ -163,10 +278,15 @@ TEST(PackBuilder, RefusesRepeatsAndStrayIdentifiersWithinAPack) {
          true,
          "p1.txt:3: identifier 2001 is already used by p0.txt:3"},
         {"same order twice", {{2001, 1}, {2002, 1}}, true, "p1.txt:5: order 1 is already used by p0.txt:5"},
-        {"identifier not pack x 1000 + order",
-         {{2001, 1}, {2005, 2}},
+        {"identifier outside the pack's block",
+         {{2001, 1}, {3005, 2}},
          false,
-         "p1.txt:3: identifier 2005 should be 2002 (pack x 1000 + order)"},
+         "p1.txt:3: identifier 3005 lies outside the block of pack 2 (2001 to 2999)"},
+        {"identifier at the pack's own number times 1000",
+         {{2000, 1}},
+         false,
+         "p0.txt:3: identifier 2000 lies outside the block of pack 2"},
+        {"order below 1", {{2001, 0}}, false, "p0.txt:5: order 0 is below 1"},
     };
     for (const Case& c : cases) {
         PackBuilder builder;

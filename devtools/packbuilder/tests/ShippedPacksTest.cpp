@@ -1,9 +1,12 @@
 // Tests of the shipped puzzle sources: the tutorial pack matches its scripts, the first real pack keeps
-// its promises, packs three to five rise as they should, and every picture has exactly one solution.
+// its promises, packs three to five rise as they should, grades rise within and across packs, and every
+// picture has exactly one solution.
 #include "PackBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -127,9 +130,10 @@ TEST_F(ShippedPacks, FirstPackHoldsTwelvePicturesOfTwoToFourColours) {
     const PuzzlePack* first = pack(2);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->puzzles.size(), 12u);
+    std::set<int> identifiers;
     for (size_t i = 0; i < first->puzzles.size(); ++i) {
         const LevelParameters& p = first->puzzles[i];
-        EXPECT_EQ(p.puzzleIdentifier, 2001 + static_cast<int>(i)) << p.name;
+        identifiers.insert(p.puzzleIdentifier);
         EXPECT_GE(p.getRows(), 5) << p.name;
         EXPECT_LE(p.getRows(), 10) << p.name;
         EXPECT_GE(p.getColumns(), 5) << p.name;
@@ -143,11 +147,12 @@ TEST_F(ShippedPacks, FirstPackHoldsTwelvePicturesOfTwoToFourColours) {
         EXPECT_GE(used.size(), 2u) << p.name;
         EXPECT_LE(used.size(), 4u) << p.name;
     }
-    EXPECT_EQ(first->puzzles.back().getRows(), 10);
-    EXPECT_EQ(first->puzzles.back().getColumns(), 10);
+    // Reordering keeps the identifiers the players' progress is saved under.
+    EXPECT_EQ(*identifiers.begin(), 2001);
+    EXPECT_EQ(*identifiers.rbegin(), 2012);
 }
 
-TEST_F(ShippedPacks, PacksThreeToFiveRiseInSizeAndColoursAndNeverNeedSearch) {
+TEST_F(ShippedPacks, PacksThreeToFiveRiseInSizeAndColours) {
     struct Promise {
         int pack;
         int smallestSide;
@@ -167,7 +172,8 @@ TEST_F(ShippedPacks, PacksThreeToFiveRiseInSizeAndColoursAndNeverNeedSearch) {
         EXPECT_EQ(shipped->image, "pack" + std::to_string(promise.pack) + ".png");
         for (size_t i = 0; i < shipped->puzzles.size(); ++i) {
             const LevelParameters& p = shipped->puzzles[i];
-            EXPECT_EQ(p.puzzleIdentifier, promise.pack * 1000 + 1 + static_cast<int>(i)) << p.name;
+            EXPECT_EQ(p.puzzleIdentifier / 1000, promise.pack) << p.name;
+            EXPECT_EQ(p.order, static_cast<int>(i) + 1) << p.name;
             for (int side : {p.getRows(), p.getColumns()}) {
                 EXPECT_GE(side, promise.smallestSide) << p.name;
                 EXPECT_LE(side, promise.largestSide) << p.name;
@@ -180,8 +186,60 @@ TEST_F(ShippedPacks, PacksThreeToFiveRiseInSizeAndColoursAndNeverNeedSearch) {
             }
             EXPECT_GE(static_cast<int>(used.size()), promise.fewestColours) << p.name;
             EXPECT_LE(static_cast<int>(used.size()), promise.mostColours) << p.name;
-            // Line logic opens each pack; probing comes only among the last five; search never.
-            EXPECT_LE(p.difficulty, i < 15 ? 1 : 2) << p.name;
+        }
+    }
+}
+
+TEST_F(ShippedPacks, GradesRiseWithinAndAcrossPacksAndNoPuzzleNeedsAGuess) {
+    ASSERT_TRUE(loaded_);
+    std::map<int, std::vector<const PackBuilder::PuzzleReport*>> byPack;
+    for (const PackBuilder::PuzzleReport& r : builder_->reports()) {
+        ASSERT_TRUE(r.grade.solved()) << r.path;
+        EXPECT_LT(r.grade.grade, HumanGrade::kGuessing) << r.path << ": " << r.grade.summary();
+        byPack[r.identifier < 1000 ? 1 : r.identifier / 1000].push_back(&r);
+    }
+    int hardestBefore = 0;
+    int hardest = 0;
+    double meanBefore = 0.0;
+    for (int pack = 2; pack <= 9; ++pack) {
+        const auto& reports = byPack[pack];
+        ASSERT_FALSE(reports.empty()) << pack;
+        int packHardest = 0;
+        double sum = 0.0;
+        for (size_t i = 0; i < reports.size(); ++i) {
+            packHardest = std::max(packHardest, reports[i]->grade.grade);
+            sum += reports[i]->grade.grade;
+            if (i > 0) {
+                const auto key = [](const PackBuilder::PuzzleReport* r) {
+                    return std::make_pair(r->grade.grade, r->rows * r->columns);
+                };
+                EXPECT_LE(key(reports[i - 1]), key(reports[i])) << reports[i]->path;
+            }
+        }
+        const double mean = sum / static_cast<double>(reports.size());
+        if (pack >= 4) {
+            EXPECT_GE(packHardest, hardestBefore) << "pack " << pack;
+            EXPECT_GE(mean, meanBefore) << "pack " << pack;
+        }
+        hardestBefore = packHardest;
+        meanBefore = mean;
+        hardest = std::max(hardest, packHardest);
+    }
+    // The last pack holds the hardest puzzles, and several need trials.
+    const auto& last = byPack[9];
+    EXPECT_EQ(last.back()->grade.grade, hardest);
+    const auto needTrials = std::count_if(last.begin(), last.end(), [](const PackBuilder::PuzzleReport* r) {
+        return r->grade.trialRounds > 0;
+    });
+    EXPECT_GE(needTrials, 4);
+}
+
+TEST_F(ShippedPacks, NoBoardIsMoreThanNinetyPercentFilled) {
+    for (const PuzzlePack& pack : builder_->packs()) {
+        for (const LevelParameters& p : pack.puzzles) {
+            const auto& cells = p.data.cells();
+            const auto filled = std::count_if(cells.begin(), cells.end(), [](int v) { return v >= 2; });
+            EXPECT_LE(filled * 10, static_cast<long>(cells.size()) * 9) << p.name;
         }
     }
 }

@@ -22,7 +22,7 @@ PuzzleSource puzzle(int order, const std::string& picture, const std::string& pa
     return source;
 }
 
-TEST(PackTable, CountsSizesColoursAndDifficultiesPerPack) {
+TEST(PackTable, CountsSizesColoursAndGradesPerPack) {
     PackSource pack;
     pack.path = "pack3/pack.txt";
     pack.identifier = 3;
@@ -33,9 +33,10 @@ TEST(PackTable, CountsSizesColoursAndDifficultiesPerPack) {
                                    puzzle(2, "a.a\naaa\n", "  a 2 #C8102E\n")}));
     ASSERT_TRUE(builder.checkSolutions()) << builder.errors()[0];
     EXPECT_EQ(PackTable::markdown(builder),
-              "| Pack | Name | Puzzles | Sizes (rows x columns) | Colours | Line logic | Probing | Search |\n"
-              "|---|---|---|---|---|---|---|---|\n"
-              "| 3 | Three | 2 | 2x3, 3x2 | 1-2 | 2 | 0 | 0 |\n"
+              "| Pack | Name | Puzzles | Sizes (rows x columns) | Colours | Grade 1 | Grade 2 | Grade 3 | "
+              "Grade 4 | Grade 5 | Grade allowed |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|\n"
+              "| 3 | Three | 2 | 2x3, 3x2 | 1-2 | 2 | 0 | 0 | 0 | 0 | 4 |\n"
               "\n2 puzzles in 1 packs.\n");
 }
 

@@ -275,6 +275,12 @@ bool SDLInput::keyForName(const std::string& name, KeyCode& code, unsigned int& 
     else if (name == "ctrl+z") {
         code = KeyCode::Z;
         modifiers = KeyModifier::CTRL;
+    } else if (name == "ctrl+y") {
+        code = KeyCode::Y;
+        modifiers = KeyModifier::CTRL;
+    } else if (name == "ctrl+shift+z") {
+        code = KeyCode::Z;
+        modifiers = KeyModifier::CTRL | KeyModifier::SHIFT;
     } else if (name == "tab")
         code = KeyCode::TAB;
     else if (name == "shift+tab") {

@@ -63,6 +63,9 @@ public:
     void update(std::uint32_t nowMs);
     // Cancels every touch that is down (focus lost, app sent to the background).
     void cancelAll();
+    // The app leaves the foreground (touches cancelled) or comes back; once each way, whoever tells first.
+    void goBackground();
+    void goForeground();
     bool inBackground() const { return _background; }
     std::size_t touchesDown() const;
 
@@ -80,8 +83,6 @@ private:
     void endPinch(InputSink::Phase phase);
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event, bool pressed);
-    void goBackground();
-    void goForeground();
 
     InputSink& _sink;
     float _pixelsPerWindowUnit = 1.0f;

@@ -20,6 +20,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/sdl/SDLWebPage.h"
+
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -189,6 +195,12 @@ bool SDLPlatform::openWindow() {
         h = _options.windowHigh;
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     } else {
+#ifdef __EMSCRIPTEN__
+        // The canvas fills the page: the window is its size in CSS pixels, drawn at the pixel ratio.
+        SDLWebPage::canvasSize(w, h);
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+#else
         // As large as the frame zoom asks, shrunk to fit the screen's usable area.
         float zoom = _windowSettings.frameZoom;
         SDL_Rect usable;
@@ -200,6 +212,7 @@ bool SDLPlatform::openWindow() {
         h = static_cast<int>(std::lround(design.height * zoom));
         flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     }
+#endif
     _window = SDL_CreateWindow(_windowSettings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                w, h, flags);
     if (!_window) {
@@ -290,71 +303,104 @@ int SDLPlatform::run(Application& app) {
             return kExitUsage;
         }
     }
-    int screenshotFrame = _options.screenshotPath.empty() ? -1 : std::max(1, _options.frames);
-
-    Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    int framesRun = 0;
+    _screenshotFrame = _options.screenshotPath.empty() ? -1 : std::max(1, _options.frames);
+    _frequency = SDL_GetPerformanceFrequency();
+    _lastCounter = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame from its own loop once this returns; the page tells when one took.
+    emscripten_set_main_loop_arg([](void* self) { static_cast<SDLPlatform*>(self)->browserFrame(); }, this, 0,
+                                 0);
+    return kExitOk;
+#else
     while (!_quit && !director->isEnding()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            _input->handle(event);
-        if (_quit)
-            break;
-        _input->update(SDL_GetTicks());
-
-        if (_script && !_script->advance(*this)) {
-            if (_script->failed()) {
-                std::fprintf(stderr, "%s\n", _script->error().c_str());
-                _scriptFailed = true;
-                _quit = true;
-            } else if (_options.headless) {
-                _quit = true;
-            }
-        }
-        if (framesRun + 1 == screenshotFrame)
-            requestScreenshot(_options.screenshotPath);
-
-        float dt;
-        if (_options.headless) {
-            dt = frameStep();
-        } else {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
-            last = now;
-            // After a pause (a debugger, a dragged window) time does not leap forward.
-            dt = std::min(dt, 0.25f);
-        }
-        if (director->isAnimating()) {
-            updateViewMetrics();
-            director->step(dt);
-        } else if (_renderer->hasPendingScreenshots()) {
-            director->drawScene();
-        }
-        ++framesRun;
-        if (screenshotFrame > 0 && framesRun >= screenshotFrame && !_script)
-            _quit = true;
-
-        if (!_options.headless) {
-            // Sleep until the next frame is due, handling input as it arrives.
-            double interval = director->isAnimating() ? director->getAnimationInterval() : 0.1;
-            Uint64 due = last + static_cast<Uint64>(interval * static_cast<double>(frequency));
-            while (!_quit) {
-                Uint64 now = SDL_GetPerformanceCounter();
-                if (now >= due)
-                    break;
-                auto ms = static_cast<int>((due - now) * 1000 / frequency);
-                if (ms <= 0)
-                    break;
-                if (SDL_WaitEventTimeout(&event, ms))
-                    _input->handle(event);
-            }
-        }
+        runFrame();
+        if (!_options.headless && !_quit)
+            waitForNextFrame();
     }
     int code = _screenshotFailed || _scriptFailed ? kExitFailure : kExitOk;
     shutdown();
     return code;
+#endif
 }
+
+void SDLPlatform::runFrame() {
+    Director* director = Director::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        _input->handle(event);
+    if (_quit)
+        return;
+    _input->update(SDL_GetTicks());
+
+    if (_script && !_script->advance(*this)) {
+        if (_script->failed()) {
+            std::fprintf(stderr, "%s\n", _script->error().c_str());
+            _scriptFailed = true;
+            _quit = true;
+        } else if (_options.headless) {
+            _quit = true;
+        }
+    }
+    if (_framesRun + 1 == _screenshotFrame)
+        requestScreenshot(_options.screenshotPath);
+
+    float dt;
+    if (_options.headless) {
+        dt = frameStep();
+    } else {
+        Uint64 now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - _lastCounter) / static_cast<double>(_frequency));
+        _lastCounter = now;
+        // After a pause (a debugger, a dragged window) time does not leap forward.
+        dt = std::min(dt, 0.25f);
+    }
+    if (director->isAnimating()) {
+        updateViewMetrics();
+        director->step(dt);
+    } else if (_renderer->hasPendingScreenshots()) {
+        director->drawScene();
+    }
+    ++_framesRun;
+    if (_screenshotFrame > 0 && _framesRun >= _screenshotFrame && !_script)
+        _quit = true;
+}
+
+#ifdef __EMSCRIPTEN__
+void SDLPlatform::browserFrame() {
+    if (_quit || Director::getInstance()->isEnding()) {
+        emscripten_cancel_main_loop();
+        shutdown();
+        SDLWebPage::gameEnded();
+        return;
+    }
+    const double started = emscripten_get_now();
+    runFrame();
+    SDLWebPage::frameDone(emscripten_get_now() - started);
+}
+
+void SDLPlatform::pageHidden() {
+    if (_input && _launched)
+        _input->goBackground();
+}
+#else
+void SDLPlatform::waitForNextFrame() {
+    // Sleep until the next frame is due, handling input as it arrives.
+    Director* director = Director::getInstance();
+    double interval = director->isAnimating() ? director->getAnimationInterval() : 0.1;
+    Uint64 due = _lastCounter + static_cast<Uint64>(interval * static_cast<double>(_frequency));
+    SDL_Event event;
+    while (!_quit) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= due)
+            break;
+        auto ms = static_cast<int>((due - now) * 1000 / _frequency);
+        if (ms <= 0)
+            break;
+        if (SDL_WaitEventTimeout(&event, ms))
+            _input->handle(event);
+    }
+}
+#endif
 
 void SDLPlatform::shutdown() {
     if (g_platform == this)

@@ -86,6 +86,10 @@ public:
     // window is sized to the display itself first and given its size back afterwards, since on a display
     // without a window manager nothing else does; the size events that follow lay the game out again.
     void setFullscreen(bool fullscreen);
+#ifdef __EMSCRIPTEN__
+    // The page is being hidden or closed and gets no more frames: the app goes to the background now.
+    void pageHidden();
+#endif
     bool isFullscreen() const;
 
     // InputSink
@@ -96,7 +100,9 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     void surfaceResized() override;
-    void quitRequested() override { _quit = true; }
+    void quitRequested() override {
+        _quit = true;
+    }
     bool scroll(const Vec2& viewPoint, float notches) override;
 
     // ScriptHost
@@ -107,12 +113,21 @@ public:
     void pressKey(const std::string& name) override;
     void holdKey(const std::string& name, bool pressed) override;
     void requestScreenshot(const std::string& path) override;
-    void quit() override { _quit = true; }
+    void quit() override {
+        _quit = true;
+    }
 
 private:
     bool openWindow();
     void updateViewMetrics();
-    void frame(float dt);
+    // One turn of the loop: input, the script, the Director's step.
+    void runFrame();
+#ifdef __EMSCRIPTEN__
+    // The browser's frame callback: a turn of the loop, or the end of the game once it quits.
+    void browserFrame();
+#else
+    void waitForNextFrame();
+#endif
     void shutdown();
 
     LaunchOptions _options;
@@ -132,6 +147,10 @@ private:
     bool _sdlStarted = false;
     // Where the window stood and how large it was before it went fullscreen (zero size: never).
     int _windowedX = 0, _windowedY = 0, _windowedWide = 0, _windowedHigh = 0;
+    int _screenshotFrame = -1;
+    int _framesRun = 0;
+    std::uint64_t _frequency = 1;
+    std::uint64_t _lastCounter = 0;
 };
 
 } // namespace engine

@@ -319,8 +319,9 @@ void ScriptCommands::addBuiltIns() {
                 ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (!isKeyName(name)) {
                 a.fail("unknown key \"" + a.word(0) +
-                       "\" (known: escape, back, ctrl+z, tab, shift+tab, f11, space, enter, up, down, left, "
-                       "right, x, h, 0-9)");
+                       "\" (known: escape, back, ctrl+z, ctrl+y, ctrl+shift+z, tab, shift+tab, f11, space, "
+                       "enter, "
+                       "up, down, left, right, x, h, 0-9)");
                 return nullptr;
             }
             if (which == "key")

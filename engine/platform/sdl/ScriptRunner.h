@@ -88,8 +88,9 @@ public:
     static std::unique_ptr<ScriptTask> instant(std::function<void(ScriptHost&)> action);
     // A command done in one step that fails the script when `check` returns a reason.
     static std::unique_ptr<ScriptTask> checked(std::function<std::string(ScriptHost&)> check);
-    // Key names the `key` commands accept: "escape", "back", "ctrl+z", "f11", "space", "enter", the
-    // arrows "up", "down", "left", "right", the letters "x" and "h" and the digits "0" to "9".
+    // Key names the `key` commands accept: "escape", "back", "ctrl+z", "ctrl+y", "ctrl+shift+z", "tab",
+    // "shift+tab", "f11", "space", "enter", the arrows "up", "down", "left", "right", the letters "x" and
+    // "h" and the digits "0" to "9".
     static bool isKeyName(const std::string& name);
 
 private:

@@ -232,6 +232,7 @@ TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
     director()->runWithScene(LoggingScene::create("A", &_log));
     director()->step(0.0f);
     Scene* faded = LoggingScene::create("B", &_log);
+    faded->retain(); // looked at after another scene replaces it
     director()->replaceSceneWithFade(faded, 1.0f);
     director()->step(0.1f);
     _log.clear();
@@ -240,6 +241,7 @@ TEST_F(DirectorTest, ASceneChangeDuringAFadeCutsItShort) {
     EXPECT_EQ(_log, (std::vector<std::string>{"A.exit", "B.exitStart", "B.exit", "C.enter", "C.enterDone"}));
     EXPECT_FALSE(director()->isInTransition());
     EXPECT_TRUE(faded->isVisible()) << "the fade cut short leaves the scene it brought in whole";
+    faded->release();
 }
 
 TEST_F(DirectorTest, TearingDownScenesInAFadeFreesEverything) {

@@ -8,7 +8,7 @@ TEST(UniquenessVerdict, APictureLineLogicDecidesIsUnique) {
     const UniquenessVerdict verdict = UniquenessVerdict::check(Matrix({{5, 5, 11}, {5, 1, 0}, {5, 0, 1}}));
     EXPECT_TRUE(verdict.isUnique());
     EXPECT_TRUE(verdict.differingCells.empty());
-    EXPECT_EQ(verdict.message, "Unique solution (line logic)");
+    EXPECT_EQ(verdict.message, "Unique solution (line logic), grade 1 (line logic)");
     EXPECT_EQ(verdict.difficulty, 1);
 }
 
@@ -41,4 +41,16 @@ TEST(UniquenessVerdict, AFullThirtyByThirtyPictureIsDecided) {
     }
     const UniquenessVerdict verdict = UniquenessVerdict::check(picture);
     EXPECT_NE(verdict.kind, UniquenessVerdict::Kind::Undecided) << verdict.message;
+}
+
+TEST(UniquenessVerdict, WarnsOfPaintedColoursPlayersWouldConfuse) {
+    const Matrix picture{{2, 3}, {4, 0}};
+    // Red and olive fold together under deuteranopia; the blue is unused and so not judged.
+    ColorMap colours = {{0, {255, 255, 255}}, {1, {255, 255, 255}}, {2, {204, 51, 51}},
+                        {3, {128, 128, 0}},   {4, {40, 60, 200}},   {5, {42, 62, 202}}};
+    const std::string warning = UniquenessVerdict::colourWarning(picture, colours);
+    EXPECT_EQ(warning.rfind("Colours too alike: #CC3333 and #808000", 0), 0u) << warning;
+    EXPECT_NE(warning.find("under deuteranopia"), std::string::npos) << warning;
+    colours[3] = {250, 230, 120};
+    EXPECT_EQ(UniquenessVerdict::colourWarning(picture, colours), "");
 }

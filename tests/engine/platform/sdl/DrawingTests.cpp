@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -278,12 +279,11 @@ TEST_F(DrawingTest, SpriteSheetFramesDrawTheirRectanglesAtTheSheetScale) {
   <key>broken.png</key><dict><key>rect</key><string>2,2,10,10</string></dict>
 </dict></dict></plist>)");
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_TRUE(cache->addSpriteFramesWithFile(sheetFolder + "Sheet.plist"));
-    std::string logged = testing::internal::GetCapturedStdout();
     EXPECT_EQ(cache->frameCount(), 2u);
-    EXPECT_NE(logged.find("outside.png"), std::string::npos);
-    EXPECT_NE(logged.find("broken.png"), std::string::npos);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"outside.png\""}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"broken.png\""}), 1u) << log.dump();
 
     Sprite* b = Sprite::createWithSpriteFrameName("b.png");
     EXPECT_EQ(b->getContentSize(), Size(5, 5)) << "10 pixels at 2 pixels per point";
@@ -303,24 +303,18 @@ TEST_F(DrawingTest, SpriteSheetFramesDrawTheirRectanglesAtTheSheetScale) {
 }
 
 TEST_F(DrawingTest, MissingPicturesAndFramesAreReportedOnceAndDrawNothing) {
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     Sprite* first = Sprite::create(_folder + "no-such-picture.png");
     Sprite* second = Sprite::create(_folder + "no-such-picture.png");
     Sprite* frame = Sprite::createWithSpriteFrameName("no-such-frame.png");
     Sprite::createWithSpriteFrameName("no-such-frame.png");
-    std::string logged = testing::internal::GetCapturedStdout();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(first->getContentSize(), Size::ZERO);
-    auto count = [&logged](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = logged.find(what); at != std::string::npos; at = logged.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("no-such-picture.png"), 1u);
-    EXPECT_EQ(count("no-such-frame.png"), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"no-such-picture.png"}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"no-such-frame.png"}), 1u) << log.dump();
+    EXPECT_EQ(log.lines().size(), 2u) << log.dump();
     _root->addChild(first);
     _root->addChild(frame);
     sdltest::Frame f = sdltest::draw(_root.get());
@@ -408,10 +402,11 @@ TEST_F(DrawingTest, ScreenshotsAreWrittenAfterTheFrameAndFailuresReported) {
 
     bool failed = true;
     r.requestScreenshot(_folder + "no-such-folder/shot.png", [&failed](bool written) { failed = !written; });
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     sdltest::draw(_root.get());
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(failed);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {_folder + "no-such-folder/shot.png"}), 1u) << log.dump();
+    EXPECT_FALSE(std::filesystem::exists(_folder + "no-such-folder"));
 }
 
 } // namespace

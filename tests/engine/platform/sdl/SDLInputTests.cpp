@@ -245,6 +245,8 @@ TEST(SDLInputNames, ScriptKeyNamesMapToKeys) {
     const Case cases[] = {{"escape", KeyCode::ESCAPE, 0},
                           {"back", KeyCode::BACK, 0},
                           {"ctrl+z", KeyCode::Z, KeyModifier::CTRL},
+                          {"ctrl+y", KeyCode::Y, KeyModifier::CTRL},
+                          {"ctrl+shift+z", KeyCode::Z, KeyModifier::CTRL | KeyModifier::SHIFT},
                           {"tab", KeyCode::TAB, 0},
                           {"shift+tab", KeyCode::TAB, KeyModifier::SHIFT},
                           {"f11", KeyCode::F11, 0},

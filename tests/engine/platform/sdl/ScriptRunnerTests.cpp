@@ -65,8 +65,8 @@ TEST(ScriptRunnerTest, BadLinesStopWithTheirLineNumber) {
         {"pinch 10 10 0 1\n",
          "run.txt:1: the pinch factor must be greater than 0 (usage: pinch CX CY FACTOR SECONDS)"},
         {"key hyper\n",
-         "run.txt:1: unknown key \"hyper\" (known: escape, back, ctrl+z, tab, shift+tab, f11, space, "
-         "enter, up, down, left, right, x, h, 0-9) (usage: key NAME)"},
+         "run.txt:1: unknown key \"hyper\" (known: escape, back, ctrl+z, ctrl+y, ctrl+shift+z, tab, "
+         "shift+tab, f11, space, enter, up, down, left, right, x, h, 0-9) (usage: key NAME)"},
         {"keydown\n", "run.txt:1: expects 1 argument, got 0 (usage: keydown NAME)"},
         {"down -1 2 3\n", "run.txt:1: the touch id is negative (usage: down ID X Y)"},
         {"quit now\n", "run.txt:1: expects 0 arguments, got 1 (usage: quit)"},

@@ -1,0 +1,384 @@
+// Tests of the colour learning search against plain counts of every line arrangement and every picture.
+#include "tools/ColourConflictSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <vector>
+
+#include "tools/FastSolver.h"
+
+namespace {
+
+using Masks = ColourConflictSearch::Masks;
+using Runs = std::vector<LineRun>;
+
+struct Puzzle {
+    int rows;
+    int columns;
+    int slots;
+    std::vector<Runs> rowRuns;
+    std::vector<Runs> columnRuns;
+};
+
+// A line of values (0 empty, s a slot) as its runs.
+Runs runsOf(const std::vector<int>& line) {
+    Runs runs;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == 0) {
+            continue;
+        }
+        if (i > 0 && line[i - 1] == line[i]) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({1, line[i]});
+        }
+    }
+    return runs;
+}
+
+// A picture (one value per cell) and its clues.
+Puzzle puzzleOf(const std::vector<int>& picture, int rows, int columns, int slots) {
+    Puzzle puzzle{rows, columns, slots, {}, {}};
+    for (int r = 0; r < rows; ++r) {
+        std::vector<int> line(picture.begin() + r * columns, picture.begin() + (r + 1) * columns);
+        puzzle.rowRuns.push_back(runsOf(line));
+    }
+    for (int c = 0; c < columns; ++c) {
+        std::vector<int> line;
+        for (int r = 0; r < rows; ++r) {
+            line.push_back(picture[static_cast<size_t>(r * columns + c)]);
+        }
+        puzzle.columnRuns.push_back(runsOf(line));
+    }
+    return puzzle;
+}
+
+// Every line of `length` cells over values 0 to `slots` whose runs are `runs`.
+std::vector<std::vector<int>> everyLine(const Runs& runs, int length, int slots) {
+    std::vector<std::vector<int>> lines;
+    std::vector<int> line(static_cast<size_t>(length), 0);
+    const auto fill = [&](auto&& self, int at) -> void {
+        if (at == length) {
+            if (runsOf(line) == runs) {
+                lines.push_back(line);
+            }
+            return;
+        }
+        for (int value = 0; value <= slots; ++value) {
+            line[static_cast<size_t>(at)] = value;
+            self(self, at + 1);
+        }
+    };
+    fill(fill, 0);
+    return lines;
+}
+
+CellMask maskOf(int value) {
+    return CellMask(1) << value;
+}
+
+// Every picture with the clues: rows from all their arrangements, each column checked for a fit as
+// the rows fill.
+std::set<Masks> everyPicture(const Puzzle& p) {
+    std::vector<std::vector<std::vector<int>>> rowChoices;
+    for (const Runs& runs : p.rowRuns) {
+        rowChoices.push_back(everyLine(runs, p.columns, p.slots));
+    }
+    const CellMask all = (CellMask(1) << (p.slots + 1)) - 1;
+    Masks grid(static_cast<size_t>(p.rows * p.columns), all);
+    std::set<Masks> found;
+    LineSolver solver;
+    std::vector<CellMask> column(static_cast<size_t>(p.rows));
+    const auto fill = [&](auto&& self, int row) -> void {
+        if (row == p.rows) {
+            found.insert(grid);
+            return;
+        }
+        for (const std::vector<int>& choice : rowChoices[static_cast<size_t>(row)]) {
+            bool fits = true;
+            for (int c = 0; c < p.columns; ++c) {
+                grid[static_cast<size_t>(row * p.columns + c)] = maskOf(choice[static_cast<size_t>(c)]);
+            }
+            for (int c = 0; c < p.columns && fits; ++c) {
+                for (int r = 0; r < p.rows; ++r) {
+                    column[static_cast<size_t>(r)] = grid[static_cast<size_t>(r * p.columns + c)];
+                }
+                fits = solver.fits(p.columnRuns[static_cast<size_t>(c)], column);
+            }
+            if (fits) {
+                self(self, row + 1);
+            }
+        }
+        for (int c = 0; c < p.columns; ++c) {
+            grid[static_cast<size_t>(row * p.columns + c)] = all;
+        }
+    };
+    fill(fill, 0);
+    return found;
+}
+
+std::vector<int> randomPicture(std::mt19937& random, int cells, int slots, unsigned emptyPercent) {
+    std::vector<int> picture(static_cast<size_t>(cells));
+    for (int& value : picture) {
+        value =
+            random() % 100 < emptyPercent ? 0 : 1 + static_cast<int>(random() % static_cast<unsigned>(slots));
+    }
+    return picture;
+}
+
+Masks open(const Puzzle& p) {
+    return Masks(static_cast<size_t>(p.rows * p.columns), (CellMask(1) << (p.slots + 1)) - 1);
+}
+
+// Random small boards of each shape: asking for more pictures than there are finds each exactly once
+// and then proves there are no more; clues of one picture's rows and another's columns often have none.
+struct BoardCase {
+    int rows;
+    int columns;
+    int slots;
+    unsigned emptyPercent;
+    int rounds;
+};
+
+TEST(ColourConflictSearchTest, FindsEveryPictureAndThenProvesThereAreNoMore) {
+    const BoardCase cases[] = {
+        {4, 4, 2, 40, 80}, {5, 4, 2, 55, 80}, {4, 5, 3, 30, 60}, {5, 5, 2, 60, 40},
+        {3, 6, 4, 25, 60}, {6, 4, 1, 50, 60}, {1, 6, 3, 30, 20}, {6, 1, 2, 30, 20},
+    };
+    std::mt19937 random(2027);
+    int several = 0;
+    int none = 0;
+    for (const BoardCase& board : cases) {
+        for (int round = 0; round < board.rounds; ++round) {
+            const int cells = board.rows * board.columns;
+            Puzzle puzzle = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
+                                     board.rows, board.columns, board.slots);
+            if (round % 4 == 3) {
+                puzzle.columnRuns = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
+                                             board.rows, board.columns, board.slots)
+                                        .columnRuns;
+            }
+            const std::set<Masks> expected = everyPicture(puzzle);
+            ColourConflictSearch search(board.rows, board.columns, board.slots, puzzle.rowRuns,
+                                        puzzle.columnRuns);
+            const auto outcome = search.run(open(puzzle), {}, 1000000, false, {});
+            const std::string where = std::to_string(board.rows) + " x " + std::to_string(board.columns) +
+                                      ", round " + std::to_string(round);
+            ASSERT_EQ(outcome, ColourConflictSearch::Outcome::Complete) << where;
+            const std::set<Masks> got(search.solutions().begin(), search.solutions().end());
+            ASSERT_EQ(got.size(), search.solutions().size()) << where << ": a picture came twice";
+            ASSERT_EQ(got, expected) << where;
+            several += expected.size() > 1;
+            none += expected.empty();
+        }
+    }
+    EXPECT_GT(several, 40);
+    EXPECT_GT(none, 10);
+}
+
+// Started from narrowed cells and told of known pictures, the search finds only the others.
+TEST(ColourConflictSearchTest, StartingMasksAndKnownPicturesAreRespected) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 120; ++round) {
+        const int side = 4 + static_cast<int>(random() % 2);
+        const std::vector<int> values = randomPicture(random, side * side, 2, 45);
+        const Puzzle puzzle = puzzleOf(values, side, side, 2);
+        const std::set<Masks> every = everyPicture(puzzle);
+        Masks picture;
+        for (int value : values) {
+            picture.push_back(maskOf(value));
+        }
+        Masks start = open(puzzle);
+        const size_t narrowed = random() % start.size();
+        start[narrowed] &= ~maskOf((values[narrowed] + 1 + static_cast<int>(random() % 2)) % 3);
+        std::set<Masks> expected;
+        for (const Masks& other : every) {
+            if ((other[narrowed] & start[narrowed]) && other != picture) {
+                expected.insert(other);
+            }
+        }
+        ColourConflictSearch search(side, side, 2, puzzle.rowRuns, puzzle.columnRuns);
+        ASSERT_EQ(search.run(start, {picture}, 1000000, false, {}), ColourConflictSearch::Outcome::Complete)
+            << "round " << round;
+        ASSERT_EQ(std::set<Masks>(search.solutions().begin(), search.solutions().end()), expected)
+            << "round " << round;
+    }
+}
+
+// A reason cut down keeps only struck-out values the line needs: with just those struck (and the cell
+// explained holding the value struck from it), no arrangement of the runs fits; putting any one of them
+// back lets one fit. Checked against every arrangement of random short lines.
+TEST(ColourConflictSearchTest, ACutDownReasonIsImpliedAndEachValueInItIsNeeded) {
+    std::mt19937 random(7);
+    LineSolver solver;
+    int explained = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int length = 2 + static_cast<int>(random() % 6);
+        const int slots = 1 + static_cast<int>(random() % 3);
+        const CellMask all = (CellMask(1) << (slots + 1)) - 1;
+        const Runs runs = runsOf(randomPicture(random, length, slots, 40));
+        const std::vector<std::vector<int>> arrangements = everyLine(runs, length, slots);
+        // Strike values from random cells, then pick a cell and a value that some arrangement gives it
+        // but none that fits the rest.
+        std::vector<CellMask> masks(static_cast<size_t>(length), all);
+        std::vector<ColourConflictSearch::Struck> struck;
+        for (int k = 0; k < length; ++k) {
+            const int index = static_cast<int>(random() % static_cast<unsigned>(length));
+            const int value = static_cast<int>(random() % static_cast<unsigned>(slots + 1));
+            CellMask& mask = masks[static_cast<size_t>(index)];
+            if ((mask & maskOf(value)) && (mask & ~maskOf(value))) {
+                mask &= ~maskOf(value);
+                struck.push_back({index, value});
+            }
+        }
+        const auto fitting = [&](const std::vector<CellMask>& state) {
+            for (const std::vector<int>& line : arrangements) {
+                bool fits = true;
+                for (int i = 0; i < length && fits; ++i) {
+                    fits = (state[static_cast<size_t>(i)] & maskOf(line[static_cast<size_t>(i)])) != 0;
+                }
+                if (fits) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!fitting(masks)) {
+            continue;
+        }
+        const int target = static_cast<int>(random() % static_cast<unsigned>(length));
+        for (int value = 0; value <= slots; ++value) {
+            std::vector<CellMask> state = masks;
+            state[static_cast<size_t>(target)] = maskOf(value);
+            if (!(masks[static_cast<size_t>(target)] & maskOf(value)) || fitting(state)) {
+                continue;
+            }
+            std::vector<ColourConflictSearch::Struck> others;
+            for (const auto& s : struck) {
+                if (s.index != target) {
+                    others.insert(others.begin(), s);
+                }
+            }
+            std::vector<ColourConflictSearch::Struck> kept;
+            std::vector<CellMask> work = state;
+            ColourConflictSearch::keepNeeded(solver, runs, work.data(), length, others, kept);
+            std::vector<CellMask> reason(static_cast<size_t>(length), all);
+            reason[static_cast<size_t>(target)] = maskOf(value);
+            for (const auto& k : kept) {
+                reason[static_cast<size_t>(k.index)] &= ~maskOf(k.value);
+            }
+            ASSERT_FALSE(fitting(reason)) << "round " << round << ": the reason does not imply the deduction";
+            for (const auto& k : kept) {
+                std::vector<CellMask> weaker = reason;
+                weaker[static_cast<size_t>(k.index)] |= maskOf(k.value);
+                ASSERT_TRUE(fitting(weaker)) << "round " << round << ": a value kept is not needed";
+            }
+            ++explained;
+        }
+    }
+    EXPECT_GT(explained, 300);
+}
+
+// Every clause learnt before the first picture is found holds in every picture with the clues.
+TEST(ColourConflictSearchTest, LearntClausesHoldInEveryPicture) {
+    std::mt19937 random(4);
+    size_t learnt = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 8;
+        const int columns = 8;
+        const int slots = 1 + static_cast<int>(random() % 2);
+        const Puzzle puzzle =
+            puzzleOf(randomPicture(random, rows * columns, slots, 55), rows, columns, slots);
+        const std::set<Masks> every = everyPicture(puzzle);
+        ColourConflictSearch search(rows, columns, slots, puzzle.rowRuns, puzzle.columnRuns);
+        // Random first values lead the search astray, so that it meets contradictions.
+        std::vector<double> priority;
+        std::vector<int> firstValues;
+        for (int cell = 0; cell < rows * columns; ++cell) {
+            priority.push_back(static_cast<double>(random() % 1000) / 1000.0);
+            firstValues.push_back(static_cast<int>(random() % static_cast<unsigned>(slots + 1)));
+        }
+        search.prefer(priority, firstValues);
+        search.run(open(puzzle), {}, 1, false, {});
+        for (const auto& clause : search.learntClauses()) {
+            ++learnt;
+            for (const Masks& picture : every) {
+                bool holds = false;
+                for (const auto& lit : clause) {
+                    holds =
+                        holds || ((picture[static_cast<size_t>(lit.cell)] == maskOf(lit.value)) == lit.holds);
+                }
+                ASSERT_TRUE(holds) << "round " << round << ": a learnt clause rules out a picture";
+            }
+        }
+    }
+    EXPECT_GT(learnt, 40u);
+}
+
+// Larger random boards: stopping at the number wanted, each picture has the clues; a deadline already
+// passed is reported as such.
+TEST(ColourConflictSearchTest, StopsAtTheNumberWantedOrTheDeadline) {
+    std::mt19937 random(25);
+    for (int round = 0; round < 6; ++round) {
+        const int slots = 2 + round % 3;
+        const Puzzle puzzle = puzzleOf(randomPicture(random, 400, slots, 50), 20, 20, slots);
+        ColourConflictSearch search(20, 20, slots, puzzle.rowRuns, puzzle.columnRuns);
+        const auto outcome = search.run(open(puzzle), {}, 2, false, {});
+        ASSERT_NE(outcome, ColourConflictSearch::Outcome::TimedOut);
+        for (const Masks& found : search.solutions()) {
+            std::vector<int> values;
+            for (CellMask mask : found) {
+                values.push_back(__builtin_ctzll(mask));
+            }
+            const Puzzle again = puzzleOf(values, 20, 20, slots);
+            EXPECT_EQ(again.rowRuns, puzzle.rowRuns) << round;
+            EXPECT_EQ(again.columnRuns, puzzle.columnRuns) << round;
+        }
+        EXPECT_EQ(search.solutions().size(), outcome == ColourConflictSearch::Outcome::Enough ? 2u : 1u)
+            << round;
+    }
+    const Puzzle puzzle = puzzleOf(randomPicture(random, 1600, 3, 50), 40, 40, 3);
+    ColourConflictSearch late(40, 40, 3, puzzle.rowRuns, puzzle.columnRuns);
+    EXPECT_EQ(late.run(open(puzzle), {}, 2, true, ColourConflictSearch::Clock::now()),
+              ColourConflictSearch::Outcome::TimedOut);
+}
+
+// The whole solver on small colour puzzles of each kind: its verdict is the count of pictures, its
+// grids have the clues, and stopping at the first gives one that has them.
+TEST(ColourConflictSearchTest, TheSolversVerdictsMatchACountOfEveryPicture) {
+    std::mt19937 random(90);
+    int verdicts[3] = {0, 0, 0};
+    for (int round = 0; round < 200; ++round) {
+        const int slots = 1 + round % 3;
+        const int rows = 4 + static_cast<int>(random() % 2);
+        const int columns = 5;
+        const std::vector<int> values = randomPicture(random, rows * columns, slots, 50);
+        Matrix picture(MatrixSize{rows, columns});
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const int value = values[static_cast<size_t>(r * columns + c)];
+                picture[r][c] = value == 0 ? 0 : value + 1;
+            }
+        }
+        const std::set<Masks> every = everyPicture(puzzleOf(values, rows, columns, slots));
+        const PuzzleClues clues = PuzzleClues::fromMatrix(picture);
+        const FastSolverResult result = FastSolver(clues).solve();
+        const int expected = every.size() > 1 ? 2 : static_cast<int>(every.size());
+        ASSERT_EQ(result.solutionCount(), expected) << "round " << round;
+        ++verdicts[expected];
+        EXPECT_TRUE(clues.matches(result.solution)) << "round " << round;
+        if (expected == 2) {
+            EXPECT_TRUE(clues.matches(result.secondSolution)) << "round " << round;
+            EXPECT_NE(result.solution, result.secondSolution) << "round " << round;
+        }
+        FastSolver first(clues);
+        first.setFirstOnly(true);
+        EXPECT_TRUE(clues.matches(first.solve().solution)) << "round " << round;
+    }
+    EXPECT_GT(verdicts[1], 20);
+    EXPECT_GT(verdicts[2], 20);
+}
+
+} // namespace
