@@ -209,6 +209,34 @@ TEST_F(DrawingTest, GradientRunsFromStartToEndAlongItsVector) {
     EXPECT_TRUE(sameColor(right, f.at(135, 60), 10)) << "the faded end shows the gradient behind it";
 }
 
+TEST_F(DrawingTest, OpaqueFillsAndGradientsCoverThePixelsTheirCornersCutDownToAndStayClipped) {
+    // From x = 10.7 to 50.3 and y = 20.6 to 40.1: the software renderer cuts the corners to the pixels
+    // from column 10 to 49 and from design row 21 to 40, as its geometry did.
+    LayerColor* fill = LayerColor::create(kRed, 39.6f, 19.5f);
+    fill->setPosition(Vec2(10.7f, 20.6f));
+    _root->addChild(fill);
+    // Opaque from red at the bottom to blue at the top, half of it outside the clip.
+    ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(0, 0, 140, 120));
+    LayerGradient* gradient = LayerGradient::create(kBlue, kRed);
+    gradient->setContentSize(Size(40, 100));
+    gradient->setPosition(Vec2(120, 10));
+    clip->addChild(gradient);
+    _root->addChild(clip);
+
+    sdltest::Frame first = sdltest::draw(_root.get(), "opaque-fills");
+    for (float x : {10.5f, 30.0f, 49.5f})
+        for (float y : {21.5f, 30.0f, 40.5f})
+            EXPECT_TRUE(sameColor(first.at(x, y), kRed, 0)) << x << ", " << y;
+    for (const Vec2& p : {Vec2(9.5f, 30), Vec2(50.5f, 30), Vec2(30, 20.5f), Vec2(30, 41.5f)})
+        EXPECT_TRUE(sameColor(first.at(p.x, p.y), kBlack, 0)) << p.x << ", " << p.y;
+    EXPECT_TRUE(sameColor(first.at(130, 109.5f), kBlue, 8));
+    EXPECT_TRUE(sameColor(first.at(130, 10.5f), kRed, 8));
+    EXPECT_TRUE(sameColor(first.at(145, 60), kBlack, 0)) << "the gradient stays clipped";
+    // The next frame copies the gradient drawn once: the same pixels.
+    sdltest::Frame second = sdltest::draw(_root.get(), "opaque-fills-again");
+    EXPECT_EQ(first.rgba, second.rgba);
+}
+
 TEST_F(DrawingTest, ClippingNodesClipTheirChildrenAndNestToTheOverlap) {
     ClippingRectangleNode* outer = ClippingRectangleNode::create(Rect(0, 0, 60, 40));
     outer->setPosition(Vec2(20, 20)); // clips to 20..80 x 20..60
