@@ -5,12 +5,14 @@
 #include "GameElements/ColorPicker.h"
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GridRenderer.h"
+#include "GameElements/PanZoomLayer.h"
 #include "GameElements/PinnedClueLayer.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/RowInfo/InfoTile.h"
 #include "GameElements/SelectionCounter.h"
 #include "gameplay/Level.h"
 #include "kit/DynamicBackground.h"
+#include "kit/PostponedTutorial.h"
 #include "kit/ScreenArea.h"
 #include "model/Utility.h"
 #include "services/AddManager.h"
@@ -19,7 +21,6 @@
 #include "services/SoundManager.h"
 #include "storage/LevelDataSource.h"
 #include "themes/ColorTheme.h"
-#include "kit/PostponedTutorial.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -163,7 +164,23 @@ void GameScene::setContentSize(const Size& size) {
     engine::Scene::setContentSize(size);
     if (_background == nullptr)
         return;
+    // A new shape keeps the player's zoom (a whole board stays whole) and the board's point at the
+    // middle of the view, as far as the new limits and bounds allow.
+    PanZoomLayer* board = _level->getPanZoomLayer();
+    const bool zoomable = !board->GetPanBoundsRect().equals(engine::Rect::ZERO);
+    const float scale = board->getScale();
+    const bool whole = scale <= board->GetMinScale();
+    const engine::Rect before = board->getShownRect();
+    const Vec2 focus = board->getParentToNodeTransform().apply(Vec2(before.getMidX(), before.getMidY()));
     layoutScene();
+    if (!zoomable || board->GetPanBoundsRect().equals(engine::Rect::ZERO))
+        return;
+    board->setScale(whole ? board->GetMinScale() : scale);
+    const engine::Rect after = board->getShownRect();
+    const Vec2 shift =
+        Vec2(after.getMidX(), after.getMidY()) - board->getNodeToParentTransform().apply(focus);
+    board->LayerColor::setPosition(board->getPosition() + shift);
+    board->correctFinalPosition(0.0f);
 }
 
 void GameScene::layoutScene() {

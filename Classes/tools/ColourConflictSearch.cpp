@@ -28,7 +28,7 @@ CellMask allValues(int values) {
 ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
                                            const std::vector<std::vector<LineRun>>& rowRuns,
                                            const std::vector<std::vector<LineRun>>& columnRuns)
-    : _rows(rows), _columns(columns), _grid{rows, columns}, _values(slots + 1), _lineQueue(rows + columns),
+    : _grid{rows, columns}, _values(slots + 1), _lineQueue(rows + columns),
       _clauses(static_cast<size_t>(rows) * static_cast<size_t>(columns) * static_cast<size_t>(slots + 1)),
       _activity(static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
     _runs = rowRuns;

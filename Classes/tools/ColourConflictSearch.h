@@ -114,8 +114,6 @@ private:
     void unpack(const Key& key, CellMask* masks, int length) const;
     static size_t cacheSlot(const Key& key, std::uint32_t tag);
 
-    const int _rows;
-    const int _columns;
     const GridLines _grid;
     // Values per cell: empty and the colour slots.
     const int _values;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct LogState {
     std::size_t maxBytes = 0;
     int fd = -1;
     std::size_t fileBytes = 0;
+    LogObserver observer;
 };
 
 LogState& state() {
@@ -86,6 +88,8 @@ void rotateIfFull(LogState& s) {
 void emit(LogLevel level, const std::string& text) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.observer)
+        s.observer(level, text);
     std::FILE* console = level == LogLevel::Info ? s.info : s.problems;
     if (console) {
         std::fputs(text.c_str(), console);
@@ -160,6 +164,13 @@ void closeLogFile() {
     if (s.fd >= 0)
         ::close(s.fd);
     s.fd = -1;
+}
+
+LogObserver setLogObserver(LogObserver observer) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::swap(s.observer, observer);
+    return observer;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,5 +28,11 @@ void setLogConsole(std::FILE* info, std::FILE* problems);
 bool setLogFile(const std::string& path, std::size_t maxBytes);
 // Stops writing to the log file.
 void closeLogFile();
+
+// Sees every line, of every level, as it is logged: the formatted text as the console gets it. It is
+// called under the log's lock, from whichever thread logs, so it must not log itself.
+using LogObserver = std::function<void(LogLevel level, const std::string& text)>;
+// Installs `observer` (an empty one removes it) and hands back the one it replaces.
+LogObserver setLogObserver(LogObserver observer);
 
 } // namespace engine

@@ -27,6 +27,18 @@ void Renderer::addCommand(RenderCommand command) {
     currentGroup().entries.push_back({std::move(command), clip});
 }
 
+bool Renderer::isCulled(const Rect& bounds) const {
+    constexpr float kSlack = 2.0f;
+    const Group& group = _openTargets.empty() ? _screen : _openTargets.back();
+    auto outside = [&bounds](const Rect& area) {
+        return bounds.getMaxX() < area.getMinX() - kSlack || bounds.getMinX() > area.getMaxX() + kSlack ||
+               bounds.getMaxY() < area.getMinY() - kSlack || bounds.getMinY() > area.getMaxY() + kSlack;
+    };
+    if (!group.clipStack.empty() && outside(_clips[static_cast<std::size_t>(group.clipStack.back())].rect))
+        return true;
+    return _openTargets.empty() && !_screenArea.equals(Rect::ZERO) && outside(_screenArea);
+}
+
 void Renderer::pushScissor(const Rect& rect) {
     int parent = currentClip();
     Rect clipped = parent >= 0 ? _clips[parent].rect.intersection(rect) : rect;

@@ -46,6 +46,13 @@ public:
     // the commands through the z-order sort, so a clipped child with another global z-order stays clipped.
     void pushScissor(const Rect& rect);
     void popScissor();
+    // The part of the design plane the screen shows (design points); the zero rectangle when not known.
+    void setScreenArea(const Rect& area) { _screenArea = area; }
+    const Rect& getScreenArea() const { return _screenArea; }
+    // Whether drawing that stays inside `bounds` (design points, or a render target's points) can show
+    // nothing: it lies wholly outside the innermost scissor or, on the screen, outside the screen area.
+    // Nodes make no commands then. A little slack keeps the back end's pixel rounding out of it.
+    bool isCulled(const Rect& bounds) const;
     // Commands added until the matching endRenderTarget draw into `target`; each target's commands are
     // submitted before the screen's so the frame can already show what was drawn into it.
     void beginRenderTarget(Texture* target, bool clear, const Color4B& clearColor, float pixelsPerPoint);
@@ -84,6 +91,7 @@ private:
     std::vector<RenderCommand> takeTargetCommands();
 
     float _currentGlobalZOrder = 0.0f;
+    Rect _screenArea;
     std::vector<ClipNode> _clips;
     Group _screen;
     std::vector<Group> _openTargets;

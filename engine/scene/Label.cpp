@@ -408,6 +408,24 @@ void Label::rasterizeLines() {
     }
 }
 
+bool Label::getDrawBounds(Rect& bounds) const {
+    if (!_bmFont && (_texturesDirty || _texturesScale != renderScale()))
+        return false;
+    bool any = false;
+    auto add = [&bounds, &any](const Rect& r) {
+        bounds = any ? bounds.unionWithRect(r) : r;
+        any = true;
+    };
+    if (_bmFont) {
+        for (const Glyph& g : _glyphs)
+            add(g.local);
+    } else {
+        for (const LineTexture& line : _lineTextures)
+            add(line.local);
+    }
+    return any;
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
     if (_lines.empty() || _displayedOpacity == 0)
         return;

@@ -72,6 +72,8 @@ public:
     int getStringNumLines() const { return static_cast<int>(_lines.size()); }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    // The glyphs' or the lines' box; not known while the lines wait to be made at the current scale.
+    bool getDrawBounds(Rect& bounds) const override;
 
     // The font used when a TrueType label names none (or one that cannot be found).
     static void setDefaultFontName(const std::string& fontName);

@@ -47,6 +47,11 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
     setContentSize(Size(width, height));
 }
 
+bool LayerColor::getDrawBounds(Rect& bounds) const {
+    bounds = Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height);
+    return true;
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
     if (_displayedOpacity == 0 || _contentSize.width <= 0.0f || _contentSize.height <= 0.0f)
         return;

@@ -20,6 +20,7 @@ public:
     void changeWidthAndHeight(float width, float height);
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    bool getDrawBounds(Rect& bounds) const override;
 
 protected:
     LayerColor() = default;

@@ -467,18 +467,27 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, std
     if (!_visible)
         return;
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    if (_subtreeInsideContent &&
+        renderer.isCulled(transform.applyToRect(Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height))))
+        return;
     std::uint32_t flags = parentFlags;
     sortAllChildren();
     std::size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
         _children[i]->visit(renderer, transform, flags);
     renderer.setCurrentGlobalZOrder(_globalZOrder);
-    draw(renderer, transform, flags);
+    Rect bounds;
+    if (!getDrawBounds(bounds) || !renderer.isCulled(transform.applyToRect(bounds)))
+        draw(renderer, transform, flags);
     for (; i < _children.size(); ++i)
         _children[i]->visit(renderer, transform, flags);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, std::uint32_t) {}
+
+bool Node::getDrawBounds(Rect&) const {
+    return false;
+}
 
 void Node::collectDrawOrder(std::vector<Node*>& order) {
     sortAllChildren();

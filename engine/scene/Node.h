@@ -157,6 +157,13 @@ public:
     // Drawing. `visit` draws the children with negative z, then the node, then the others.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint32_t parentFlags);
     virtual void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags);
+    // The rectangle (own coordinates) that `draw` stays inside; false when not known. A visit skips `draw`
+    // when the renderer culls that rectangle.
+    virtual bool getDrawBounds(Rect& bounds) const;
+    // Set when this node and all its descendants draw only inside its content rectangle: a visit then
+    // skips the whole subtree when the renderer culls that rectangle.
+    void setSubtreeInsideContent(bool inside) { _subtreeInsideContent = inside; }
+    bool isSubtreeInsideContent() const { return _subtreeInsideContent; }
     // Appends this node and its descendants in draw order (the order `visit` walks them).
     virtual void collectDrawOrder(std::vector<Node*>& order);
     // Changes whenever any node gains, loses or reorders a child, or is destroyed, so a draw order
@@ -218,6 +225,7 @@ protected:
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
     bool _visible = true;
+    bool _subtreeInsideContent = false;
 
     Color3B _realColor = Color3B::WHITE;
     Color3B _displayedColor = Color3B::WHITE;

@@ -101,6 +101,13 @@ void Scale9Sprite::setInsetBottom(float inset) {
     clampInsets();
 }
 
+bool Scale9Sprite::getDrawBounds(Rect& bounds) const {
+    if (!_frame || !_scale9Enabled || _frame->isRotated())
+        return Sprite::getDrawBounds(bounds);
+    bounds = Rect(0.0f, 0.0f, _contentSize.width, _contentSize.height);
+    return true;
+}
+
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) {
     if (!_frame || _displayedOpacity == 0)
         return;

@@ -43,6 +43,7 @@ public:
     using Sprite::setSpriteFrame;
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    bool getDrawBounds(Rect& bounds) const override;
 
 protected:
     Scale9Sprite() = default;

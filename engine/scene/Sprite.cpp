@@ -124,21 +124,29 @@ Color4B Sprite::displayedTint() const {
     return Color4B(_displayedColor, _displayedOpacity);
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
-    if (!_frame || _displayedOpacity == 0)
-        return;
+bool Sprite::getDrawBounds(Rect& bounds) const {
+    if (!_frame)
+        return false;
     const SpriteFrame& f = *_frame;
     Size original = f.getOriginalSize();
     if (original.width <= 0 || original.height <= 0)
-        return;
+        return false;
     // The trimmed rectangle inside the untrimmed picture, stretched with the content size.
     Rect trimmed = f.getRect();
     Vec2 offset = f.getOffset();
     float sx = _contentSize.width / original.width;
     float sy = _contentSize.height / original.height;
-    Rect local(((original.width - trimmed.size.width) * 0.5f + offset.x) * sx,
-               ((original.height - trimmed.size.height) * 0.5f + offset.y) * sy, trimmed.size.width * sx,
-               trimmed.size.height * sy);
+    bounds = Rect(((original.width - trimmed.size.width) * 0.5f + offset.x) * sx,
+                  ((original.height - trimmed.size.height) * 0.5f + offset.y) * sy, trimmed.size.width * sx,
+                  trimmed.size.height * sy);
+    return true;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t) {
+    Rect local;
+    if (_displayedOpacity == 0 || !getDrawBounds(local))
+        return;
+    const SpriteFrame& f = *_frame;
     std::array<Vec2, 4> corners = RenderCommand::transformedCorners(transform, local);
     if (_flippedX) {
         std::swap(corners[0], corners[1]);

@@ -47,6 +47,8 @@ public:
     bool isFlippedY() const { return _flippedY; }
 
     void draw(Renderer& renderer, const AffineTransform& transform, std::uint32_t flags) override;
+    // The trimmed picture's place within the content rectangle.
+    bool getDrawBounds(Rect& bounds) const override;
 
 protected:
     Sprite() = default;

@@ -2,6 +2,7 @@
 // bars, half solved, in two themes by day and by night, and the thumbnail of a solved 5 x 10 puzzle. The
 // pictures are kept under <build>/test-output/board/ for a look; the checks read back pixels that must
 // hold: painted, empty and crossed tiles, done and open leaves, the separators' colour of the hour.
+#include "support/LogCapture.h"
 #include "support/ScreenshotFixture.h"
 
 #include "GameElements/GameGrid/GameTile.h"
@@ -269,17 +270,17 @@ TEST_F(ThumbnailScreenshotTest, DamagedOrHugeThumbnailsAreNotDecodedAndAreDrawnA
         std::filesystem::remove(path);
         if (!fault.second.empty())
             std::ofstream(path, std::ios::binary) << fault.second;
-        testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         // Kept through the frames below: the cell stands in no scene, so the frame's drain would free it.
         const engine::RefPtr<LevelCell> first(LevelCell::createWith(_theme.get()));
         first->setContentSize(engine::Size(181, 241));
         first->setLevel(puzzle);
         director->step(1.0f / 60);
         director->step(1.0f / 60);
-        const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_FALSE(first->isShowingThumbnail());
         if (fault.second == bomb) {
-            EXPECT_NE(log.find("declares 30000 x 30000 pixels"), std::string::npos) << log;
+            EXPECT_EQ(log.countAny({path, "30000"}), 1u)
+                << "the refusal names the picture and its size: " << log.dump();
         }
         int wide = 0;
         int high = 0;

@@ -312,7 +312,10 @@ TEST_F(PanZoomLayerTest, LeavingTheStageForgetsTouchesTimersAndTheSubscription) 
 }
 
 TEST_F(PanZoomLayerTest, ChildrenAreClippedToThePanBoundsAndTwoPointsAbove) {
-    _layer->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 100));
+    // In the shown part of the board: a child outside the clip makes no commands.
+    auto* child = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 100);
+    child->setPosition(Vec2(800, 800));
+    _layer->addChild(child);
     director()->step(kFrame);
     const auto& commands = renderer()->getLastSubmission();
     auto push = std::find_if(commands.begin(), commands.end(), [](const RenderCommand& c) {

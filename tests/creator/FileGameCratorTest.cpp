@@ -7,22 +7,34 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
+#include "support/LogCapture.h"
 
+#include <cstddef>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 class FileGameCratorTest : public CreatorTest {
 protected:
     FileGameCrator* openFile(const std::string& name, const std::string& text) {
         if (!text.empty())
             std::ofstream(engine::FileUtils::getInstance()->getWritablePath() + name) << text;
-        testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         open([name](LevelDataSource* dataSource, ColorTheme* colorTheme) -> GameCreator* {
             return FileGameCrator::createWith(dataSource, colorTheme, name);
         });
-        output = testing::internal::GetCapturedStdout();
+        lines = log.lines();
         return static_cast<FileGameCrator*>(creator);
     }
-    std::string output;
+    // Information lines that hold every one of `data`.
+    std::size_t told(std::initializer_list<std::string> data) const {
+        std::size_t found = 0;
+        for (const testlog::LoggedLine& line : lines)
+            found += line.level == engine::LogLevel::Info && line.holds(data) ? 1u : 0u;
+        return found;
+    }
+    std::vector<testlog::LoggedLine> lines;
 };
 
 namespace {
@@ -36,7 +48,7 @@ const char* const kFourPuzzles = R"([
 
 TEST_F(FileGameCratorTest, ShowsTheFirstPuzzleWithItsOwnColours) {
     FileGameCrator* importer = openFile("list.json", kFourPuzzles);
-    EXPECT_NE(output.find("\n arraysize 4"), std::string::npos) << output;
+    EXPECT_EQ(told({"\n arraysize 4"}), 1u);
     ASSERT_EQ(importer->getPuzzles().size(), 4u);
     EXPECT_EQ(importer->getShownIndex(), 0);
     EXPECT_EQ(level->getPuzzle().data, Matrix({{0, 5}, {5, 0}}));
@@ -152,7 +164,8 @@ TEST_F(FileGameCratorTest, BadFilesLeaveAnEmptyListAndSayWhy) {
 
 TEST_F(FileGameCratorTest, UnreadableDocumentPrintsParseError) {
     openFile("broken.json", "[1,");
-    EXPECT_NE(output.find("Parse error"), std::string::npos) << output;
+    EXPECT_EQ(told({": Parse error"}), 1u);
+    EXPECT_EQ(told({"broken.json"}), 1u) << "the file is named with the reason";
 }
 
 TEST_F(FileGameCratorTest, ElementsThatMakeNoPuzzleAreLeftOutAndNamed) {
@@ -163,6 +176,7 @@ TEST_F(FileGameCratorTest, ElementsThatMakeNoPuzzleAreLeftOutAndNamed) {
     ])");
     ASSERT_EQ(importer->getPuzzles().size(), 1u);
     EXPECT_EQ(level->getPuzzle().data, Matrix({{16}, {16}}));
-    EXPECT_NE(output.find("element 1: the cells hold 'x', not a digit"), std::string::npos) << output;
-    EXPECT_NE(output.find("element 2: 4 cells do not fill rows of 3"), std::string::npos) << output;
+    EXPECT_EQ(told({"mixed.json", "element 1", "'x'"}), 1u);
+    EXPECT_EQ(told({"mixed.json", "element 2", "4", "3"}), 1u);
+    EXPECT_EQ(told({"mixed.json", "element 3"}), 0u) << "the puzzle that is kept is not told left out";
 }

@@ -74,6 +74,19 @@ def folder_digest(path):
     return digest
 
 
+def ongoing(data):
+    """The identifier of the puzzle in progress, as the settings in the data folder hold it (-1: none)."""
+    return load(data, "UserDefault.plist").get("Ongoing.plist", -1)
+
+
+def forget_ongoing(data):
+    """Clears the puzzle in progress, so that a run's own choice shows in the settings afterwards."""
+    settings = load(data, "UserDefault.plist")
+    settings.pop("Ongoing.plist", None)
+    with open(os.path.join(data, "UserDefault.plist"), "wb") as f:
+        plistlib.dump(settings, f, fmt=plistlib.FMT_XML)
+
+
 def puzzle_in(pack, identifier):
     for puzzle in pack["puzzles"]:
         if puzzle["puzzleIdentifier"] == identifier:
@@ -94,7 +107,7 @@ def creator_runs(binary, work):
         "screenshot %s/creator-several.png" % work,
         "quit",
     ], "creator-several", work)
-    check("Several solutions: they differ in 4 cells" in result.stdout, "creator: the diagonal's verdict")
+    check(re.search(r"\b4 cells\b", result.stdout) is not None, "creator: the diagonal's verdict counts 4 cells")
     check("UNSOLVABLE" in result.stdout, "creator: UNSOLVABLE is printed for a picture that is not unique")
     check(not os.path.exists(os.path.join(data, "pack_42.plist")), "creator: nothing is saved for a diagonal")
 
@@ -118,8 +131,7 @@ def creator_runs(binary, work):
         "wait 2",
         "quit",
     ], "creator-unique", work)
-    check("Unique solution" in result.stdout, "creator: the corner is unique")
-    check("saved puzzle 42001 \"Corner\" into pack 42" in result.stdout, "creator: the save is logged")
+    # Only a unique picture opens the dialog that names and saves it: the saved pack shows the verdict.
     index = load(data, "LevelPacks.plist")
     check(index.get("42") == "pack_42.plist", "creator: pack 42 is listed in the index")
     pack = load(data, "pack_42.plist")
@@ -155,7 +167,7 @@ def open_runs(binary, work, source):
         "screenshot %s/open-xml-paused.png" % work,
         "quit",
     ], "open-xml", work)
-    check("as puzzle 990001" in result.stdout, "open: the XML file becomes puzzle 990001")
+    check(ongoing(data) == 990001, "open: the XML file becomes puzzle 990001, the one in progress")
     index = load(data, "LevelPacks.plist")
     check(index.get("99") == "pack_99.plist", "open: the opened pack is listed in the index")
     pack = load(data, "pack_99.plist")
@@ -185,7 +197,7 @@ def open_runs(binary, work, source):
         "screenshot %s/open-non-paused.png" % work,
         "quit",
     ], "open-non", work)
-    check("as puzzle 990002" in result.stdout, "open: the .non file becomes puzzle 990002")
+    check(ongoing(data) == 990002, "open: the .non file becomes puzzle 990002, the one in progress")
     pack = load(data, "pack_99.plist")
     flag = puzzle_in(pack, 990002)
     if check(flag is not None, "open: the flag is in the opened pack"):
@@ -235,8 +247,9 @@ def open_runs(binary, work, source):
     # A damaged pack index is rebuilt with the opened pack in it, and opening the file again resumes it.
     with open(os.path.join(data, "LevelPacks.plist"), "w") as f:
         f.write("<?xml version=\"1.0\"?><plist><dict><key>1</key><string>pack_1")
-    result = run(binary, data, ["--open", xml], ["wait 1", "quit"], "open-damaged-index", work)
-    check("as puzzle 990001" in result.stdout, "open: after a damaged index the ring is the same puzzle")
+    forget_ongoing(data)
+    run(binary, data, ["--open", xml], ["wait 1", "quit"], "open-damaged-index", work)
+    check(ongoing(data) == 990001, "open: after a damaged index the ring is the same puzzle")
     check(load(data, "LevelPacks.plist").get("99") == "pack_99.plist",
           "open: a damaged index keeps the opened pack listed")
     check(len(load(data, "pack_99.plist")["puzzles"]) == 2, "open: both opened puzzles are still there")

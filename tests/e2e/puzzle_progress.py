@@ -208,9 +208,12 @@ def main():
         "quit",
     ]) + "\n", "unwritable", work)
     check(os.path.isfile(os.path.join(work, "unwritable.png")), "unwritable folder: the puzzle was on screen")
-    log = result.stdout + result.stderr
-    check("shipped" in log, "unwritable folder: the shipped puzzle is played")
-    check("pack_2.plist" in log, "unwritable folder: the failed pack save is logged")
+    # No file can show what happened here: the log and the notice on the standard error tell it.
+    check(os.path.join(unwritable, "pack_2.plist") in result.stdout,
+          "unwritable folder: the shipped puzzle's pack was saved, and the failure is logged with its file")
+    notices = [line for line in result.stderr.splitlines() if "progress can't be saved" in line]
+    check(len(notices) == 1 and "Not a directory" in notices[0],
+          "unwritable folder: one notice gives the reason: %r" % notices)
 
     # A folder the program may not write to (only where permissions hold: not for root).
     if os.geteuid() != 0:
@@ -218,8 +221,12 @@ def main():
         shutil.copytree(data, locked)
         os.chmod(locked, 0o555)
         try:
+            with open(os.path.join(locked, "pack_2.plist"), "rb") as f:
+                before = f.read()
             result = run(options.binary, locked, "wait 0.5\ncell 0 3\nkey escape\nframes 3\nquit\n", "locked", work)
-            check("cannot" in result.stdout + result.stderr, "read-only folder: the failed saves are logged")
+            with open(os.path.join(locked, "pack_2.plist"), "rb") as f:
+                check(f.read() == before, "read-only folder: the saved pack is left as it was")
+            check("progress can't be saved" in result.stderr, "read-only folder: the failed saves are told")
         finally:
             os.chmod(locked, 0o755)
 

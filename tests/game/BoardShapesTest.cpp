@@ -132,6 +132,25 @@ TEST_F(BoardShapesTest, EveryShippedPuzzleShowsWholeAtTheStartOnEveryWindowShape
     }
 }
 
+TEST_F(BoardShapesTest, OnPhonesEveryBoardStartsAsFarInFromTheSidesAsTheBars) {
+    const std::vector<LevelParameters> puzzles = shippedPuzzles();
+    ASSERT_FALSE(puzzles.empty());
+    for (const Shape& shape :
+         {Shape{"640x960", {640, 960}}, Shape{"390x844", {390, 844}}, Shape{"1080x2340", {1080, 2340}}}) {
+        director()->setFrameSize(shape.frame);
+        for (const LevelParameters& puzzle : puzzles) {
+            GameScene* scene = show(puzzle);
+            ASSERT_NE(scene, nullptr);
+            const Rect bar = worldRect(scene->getLevel()->getBottomBar());
+            const Rect board = worldRect(scene->getLevel()->getPanZoomLayer());
+            EXPECT_TRUE(board.getMinX() >= bar.getMinX() - kSlack &&
+                        board.getMaxX() <= bar.getMaxX() + kSlack)
+                << shape.name << ", puzzle " << puzzle.puzzleIdentifier << ": the board " << describe(board)
+                << " reaches past the bottom bar " << describe(bar);
+        }
+    }
+}
+
 TEST_F(BoardShapesTest, LargeLandscapeScreensShowBigCellsAndReadableCluesAtTheStart) {
     const std::vector<LevelParameters> puzzles = shippedPuzzles();
     ASSERT_FALSE(puzzles.empty());

@@ -14,6 +14,7 @@
 
 #include "engine/core/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -161,4 +162,51 @@ TEST_F(GameSceneLayoutTest, DialogsAndCardsFitTheVisibleAreaAndFollowIt) {
             << shape.name << ": the card's picture " << describe(pictureWorld);
         EXPECT_GT(picture.size.width, 0.0f) << shape.name;
     }
+}
+
+TEST_F(GameSceneLayoutTest, AResizeKeepsThePlayersZoomAndThePartOfTheBoardInView) {
+    director()->setFrameSize(Size(1280, 720));
+    _scene = push(GameScene::createWith(nullptr, makePuzzle(emptyMatrix(30, 30), Matrix(), 2), theme()));
+    PanZoomLayer* board = _scene->getLevel()->getPanZoomLayer();
+    // The board's point at the middle of the part shown.
+    auto focus = [board]() {
+        const Rect shown = board->getShownRect();
+        return board->getParentToNodeTransform().apply(Vec2(shown.getMidX(), shown.getMidY()));
+    };
+    // Zoomed between the limits with a point well inside the board in the middle of the view.
+    const float scale = 0.5f * (board->GetMinScale() + board->GetMaxScale());
+    ASSERT_LT(board->GetMinScale(), scale);
+    board->setScale(scale);
+    const Vec2 point(0.4f * board->getContentSize().width, 0.6f * board->getContentSize().height);
+    board->LayerColor::setPosition(board->getPosition() + (board->getNodeToParentTransform().apply(focus()) -
+                                                           board->getNodeToParentTransform().apply(point)));
+    steps(2);
+    // The pinned clues have narrowed the part shown meanwhile.
+    ASSERT_LT(focus().distance(point), 0.25f * board->getContentSize().width);
+    const Vec2 kept = focus();
+    for (const Size& frame : {Size(1920, 1080), Size(800, 1000), Size(1440, 1080), Size(1280, 720)}) {
+        const std::string at = describe(Rect(Vec2::ZERO, frame));
+        director()->setFrameSize(frame);
+        steps(2);
+        EXPECT_FLOAT_EQ(board->getScale(), std::clamp(scale, board->GetMinScale(), board->GetMaxScale()))
+            << at;
+        EXPECT_LT(focus().distance(kept), 1.0f) << at << ": " << focus().x << ", " << focus().y;
+    }
+    // Shown whole, the board stays whole on the next shape; near an edge it keeps as much as the bounds
+    // allow and covers them.
+    board->setScale(board->GetMinScale());
+    steps(2);
+    director()->setFrameSize(Size(800, 1000));
+    steps(2);
+    EXPECT_FLOAT_EQ(board->getScale(), board->GetMinScale());
+    board->setScale(board->GetMaxScale());
+    const float zoomed = board->getScale();
+    board->LayerColor::setPosition(board->getTransformedBoundsRect().origin);
+    steps(2);
+    director()->setFrameSize(Size(1920, 1080));
+    steps(2);
+    const Rect bounds = board->getTransformedBoundsRect();
+    EXPECT_FLOAT_EQ(board->getScale(), std::clamp(zoomed, board->GetMinScale(), board->GetMaxScale()));
+    EXPECT_NEAR(board->getPosition().x, bounds.getMinX(), 0.5f) << "the left edge stays at the left";
+    EXPECT_LE(board->getPosition().y, bounds.getMinY() + 0.5f);
 }

@@ -1,6 +1,7 @@
 // The game scene: saving when opened and paused, the timer, victory, the next-puzzle choice, restart,
 // the sound switch, the background reaction, the keys and leaving the stage.
 #include "gameplay/LevelTestFixture.h"
+#include "support/LogCapture.h"
 
 #include "GameElements/SelectionCounter.h"
 #include "game/GameScene.h"
@@ -187,21 +188,18 @@ TEST_F(GameSceneTest, PuzzlesLargerThanTheBoardLimitAreRefusedBeforeAnyView) {
         puzzle.puzzleIdentifier = 7100;
         const std::size_t nodesBefore = engine::Ref::liveObjectCount();
         _source.savedOngoing.clear();
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         GameScene* s = GameScene::createWith(&_source, puzzle, theme());
-        const std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(s != nullptr, c.opens);
         if (c.opens)
             continue;
-        EXPECT_THAT(log, ::testing::HasSubstr("the puzzle 7100 has " + std::to_string(c.size.rows) +
-                                              " rows and " + std::to_string(c.size.columns) + " columns"));
+        EXPECT_EQ(log.countAny({"7100", std::to_string(c.size.rows), std::to_string(c.size.columns)}), 1u)
+            << "one line names the puzzle and its size: " << log.dump();
         EXPECT_EQ(engine::Ref::liveObjectCount(), nodesBefore) << "no view was built";
         EXPECT_TRUE(_source.savedOngoing.empty()) << "nothing was saved";
         // The tutorial scene keeps the same limit.
         puzzle.packId = TutorialGameScene::kTutorialPackId;
-        ::testing::internal::CaptureStdout();
         EXPECT_EQ(MenuDestinations::createSceneForPuzzle(&_source, puzzle, theme()), nullptr);
-        ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(engine::Ref::liveObjectCount(), nodesBefore);
     }
 }

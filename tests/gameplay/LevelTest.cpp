@@ -376,9 +376,10 @@ TEST_F(LevelTest, APuzzleThatFitsIsHeldAndALargeOneZoomsOutAboveTheBottomBar) {
     const engine::Size board = level->getGrid()->getContentSize();
     EXPECT_FALSE(layer->IsHeld());
     EXPECT_FLOAT_EQ(layer->GetMaxScale(), 1.0f);
+    const float sides = 2.0f * std::max(BoardFit::kMargin, BoardFit::kSideShare * size.width);
     const float margin = 2.0f * BoardFit::kMargin;
-    EXPECT_FLOAT_EQ(layer->GetMinScale(),
-                    std::min((size.width - margin) / board.width, (size.height - bar - margin) / board.height));
+    EXPECT_FLOAT_EQ(layer->GetMinScale(), std::min((size.width - sides) / board.width,
+                                                   (size.height - bar - margin) / board.height));
     EXPECT_FLOAT_EQ(layer->getScale(), layer->GetMinScale());
     EXPECT_EQ(layer->GetPanBoundsRect(), engine::Rect(0, bar, size.width, size.height - bar));
     // The whole board is visible above the bar.

@@ -3,6 +3,7 @@
 
 #include "services/AdvertisingPlugin.h"
 #include "services/NetworkAdsPlugin.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -40,11 +38,12 @@ using Calls = std::vector<std::string>;
 
 TEST(AddManagerTest, BeforeInitEveryCallDoesNothing) {
     AddManager manager;
-    CaptureStdout();
+    testlog::LogCapture log;
     manager.showBanner();
     manager.hideBanner();
     manager.showInterstitial();
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_TRUE(log.lines().empty()) << log.dump();
+    EXPECT_FALSE(AdvertisingPlugin::isShowing("banneradd"));
     EXPECT_EQ(manager.getBackEnd(), nullptr);
 }
 
@@ -60,16 +59,13 @@ TEST(AddManagerTest, InitPutsTheNetworkPluginBehindTheManager) {
     EXPECT_EQ(plugin->getDelegate(), &manager);
     EXPECT_TRUE(AdvertisingPlugin::isInitialised());
 
-    CaptureStdout();
+    AdvertisingPlugin::hide("interstitialadd");
     manager.showBanner();
     EXPECT_TRUE(AdvertisingPlugin::isShowing("banneradd"));
     manager.hideBanner();
     EXPECT_FALSE(AdvertisingPlugin::isShowing("banneradd"));
     manager.showInterstitial();
-    const std::string out = GetCapturedStdout();
-    EXPECT_NE(out.find("ads: show \"banneradd\"\n"), std::string::npos);
-    EXPECT_NE(out.find("ads: hide \"banneradd\"\n"), std::string::npos);
-    EXPECT_NE(out.find("ads: show \"interstitialadd\"\n"), std::string::npos);
+    EXPECT_TRUE(AdvertisingPlugin::isShowing("interstitialadd"));
 
     manager.init();
     EXPECT_EQ(manager.getBackEnd(), plugin) << "a second init keeps the back end";

@@ -2,13 +2,11 @@
 #include "services/AdvertisingPlugin.h"
 #include "services/NetworkAdsPlugin.h"
 #include "services/PluginHost.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 TEST(AdsPluginTest, TheNetworkPluginAlwaysHasItsAdvertisementsLoaded) {
     NetworkAdsPlugin plugin;
@@ -21,39 +19,43 @@ TEST(AdsPluginTest, TheNetworkPluginListensToThePlugInWhileItLives) {
     {
         NetworkAdsPlugin plugin;
         EXPECT_EQ(AdvertisingPlugin::getListener(), &plugin);
-        CaptureStdout();
+        AdvertisingPlugin::hide("interstitialadd");
+        testlog::LogCapture log;
         plugin.showInterstitial();
-        const std::string out = GetCapturedStdout();
-        EXPECT_NE(out.find("ads: show \"interstitialadd\"\n"), std::string::npos);
-        EXPECT_NE(out.find("NetworkAdsPlugin::onAdAction(\"interstitialadd\", shown)"), std::string::npos)
-            << "the listener writes its own signature";
+        EXPECT_TRUE(AdvertisingPlugin::isShowing("interstitialadd"));
+        EXPECT_EQ(log.count(engine::LogLevel::Info, {"onAdAction", "\"interstitialadd\"", "shown"}), 1u)
+            << "the listener writes its own signature\n"
+            << log.dump();
     }
     EXPECT_EQ(AdvertisingPlugin::getListener(), nullptr);
-    CaptureStdout();
+    testlog::LogCapture log;
     AdvertisingPlugin::show("banneradd");
+    EXPECT_TRUE(AdvertisingPlugin::isShowing("banneradd"));
     AdvertisingPlugin::hide("banneradd");
-    EXPECT_EQ(GetCapturedStdout(), "ads: show \"banneradd\"\nads: hide \"banneradd\"\n");
+    EXPECT_FALSE(AdvertisingPlugin::isShowing("banneradd"));
+    EXPECT_EQ(log.countAny({"\"banneradd\""}), 2u) << "one line for each call\n" << log.dump();
+    EXPECT_EQ(log.countAny({"onAdAction"}), 0u) << "no listener is left to answer\n" << log.dump();
 }
 
 TEST(AdsPluginTest, RewardActionsAreOnlyLogged) {
     NetworkAdsPlugin plugin;
-    CaptureStdout();
+    testlog::LogCapture log;
     plugin.onRewardAction("interstitialadd", "coins", 5.0f, true);
-    EXPECT_EQ(GetCapturedStdout(),
-              "\nNetworkAdsPlugin::onRewardAction(\"interstitialadd\", \"coins\", 5, true)\n");
+    ASSERT_EQ(log.lines().size(), 1u) << log.dump();
+    EXPECT_TRUE(log.lines()[0].holds({"onRewardAction", "\"interstitialadd\"", "\"coins\"", "5", "true"}))
+        << log.dump();
+    EXPECT_FALSE(AdvertisingPlugin::isShowing("coins"));
 }
 
 TEST(AdsPluginTest, ThePlugInLayerNeverWritesTheSecretAndOnlyFourDigitsOfTheKey) {
     const std::string key = "0123456789abcdef0123456789abcdef";
     const std::string secret = "fedcba9876543210";
-    CaptureStdout();
+    testlog::LogCapture log;
     PluginHost::init(key, secret, "all", false);
     PluginHost::init(key, secret, "all", true);
-    const std::string out = GetCapturedStdout();
-    EXPECT_EQ(out.find(secret), std::string::npos);
-    EXPECT_EQ(out.find("456789"), std::string::npos) << "no more than the key's first four digits";
-    EXPECT_NE(out.find("0123****"), std::string::npos);
-    EXPECT_NE(out.find("secret given"), std::string::npos);
+    EXPECT_EQ(log.countAny({secret}), 0u) << log.dump();
+    EXPECT_EQ(log.countAny({"456789"}), 0u) << "no more than the key's first four digits\n" << log.dump();
+    EXPECT_EQ(log.countAny({"0123****", "secret given"}), 1u) << log.dump();
     EXPECT_TRUE(PluginHost::isInitialised());
     EXPECT_EQ(PluginHost::getServices(), "all");
     EXPECT_FALSE(PluginHost::isDebug()) << "the second start is ignored";

@@ -2,35 +2,33 @@
 #include "services/EventLoggingManager.h"
 
 #include "services/AnalyticsPlugin.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
+#include <vector>
 
 TEST(EventLoggingManagerTest, LevelFinishedCarriesTheLevelAndTheTimeAsOneLine) {
-    CaptureStdout();
+    testlog::LogCapture log;
     EventLoggingManager::logLevelFinished(12, 95);
-    EXPECT_EQ(GetCapturedStdout(), "analytics: event \"LevelFinished\" levelID=\"12\" completedIn=\"95\"\n");
+    ASSERT_EQ(log.lines().size(), 1u) << log.dump();
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(log.lines()[0].text,
+              AnalyticsPlugin::formatEvent("LevelFinished", {{"levelID", "12"}, {"completedIn", "95"}}));
 }
 
 TEST(EventLoggingManagerTest, HintUsedCarriesTheLevel) {
     struct Case {
         int level;
-        const char* line;
+        const char* levelID;
     };
-    const Case cases[] = {
-        {7, "analytics: event \"HintUsed\" levelID=\"7\"\n"},
-        {0, "analytics: event \"HintUsed\" levelID=\"0\"\n"},
-        {-1, "analytics: event \"HintUsed\" levelID=\"-1\"\n"},
-        {2147483647, "analytics: event \"HintUsed\" levelID=\"2147483647\"\n"},
-    };
+    const Case cases[] = {{7, "7"}, {0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}};
     for (const Case& c : cases) {
-        CaptureStdout();
+        testlog::LogCapture log;
         EventLoggingManager::logHintUsed(c.level);
-        EXPECT_EQ(GetCapturedStdout(), c.line);
+        ASSERT_EQ(log.lines().size(), 1u) << log.dump();
+        EXPECT_EQ(log.lines()[0].text, AnalyticsPlugin::formatEvent("HintUsed", {{"levelID", c.levelID}}));
     }
 }
 
@@ -41,14 +39,15 @@ TEST(EventLoggingManagerTest, AnEventStaysOnOneLineWhateverItsValuesHold) {
 }
 
 TEST(EventLoggingManagerTest, SessionsFollowTheAppLifecycle) {
-    CaptureStdout();
+    testlog::LogCapture log;
     AnalyticsPlugin::init();
     AnalyticsPlugin::startSession();
     EXPECT_TRUE(AnalyticsPlugin::isSessionRunning());
     AnalyticsPlugin::endSession();
     EXPECT_FALSE(AnalyticsPlugin::isSessionRunning());
-    const std::string out = GetCapturedStdout();
     EXPECT_TRUE(AnalyticsPlugin::isInitialised());
-    EXPECT_NE(out.find("analytics: session started\n"), std::string::npos);
-    EXPECT_NE(out.find("analytics: session ended\n"), std::string::npos);
+    const std::vector<testlog::LoggedLine> sessions = log.at(engine::LogLevel::Info, {"session"});
+    ASSERT_EQ(sessions.size(), 2u) << "the start and the end are each told once\n" << log.dump();
+    EXPECT_TRUE(sessions[0].holds({"start"})) << sessions[0].text;
+    EXPECT_TRUE(sessions[1].holds({"end"})) << sessions[1].text;
 }

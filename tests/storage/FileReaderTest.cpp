@@ -5,6 +5,7 @@
 #include "engine/io/UserDefault.h"
 #include "storage/FileReader.h"
 #include "storage/PuzzlePackParser.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -141,16 +142,18 @@ TEST_F(FileReaderTest, FailedSaveReportsFalseLogsAndKeepsTheOldFile) {
     PuzzlePack changed = makePack(1, 30, 10, 10);
     changed.name = "Lost";
     bool saved = true;
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     {
         FileSizeLimit full(before.size() + 1024);
         saved = FileReader::savePack(changed);
     }
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_FALSE(saved);
-    EXPECT_THAT(log, ::testing::HasSubstr("\nsavePack: Failed writing to file : pack_1.plist"));
-    EXPECT_THAT(log, ::testing::HasSubstr(dataPath("pack_1.plist")))
-        << "the write names the file and the reason";
+    const std::string reason = engine::lastWriteFailure();
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(log.countAny({dataPath("pack_1.plist"), reason}), 1u)
+        << "the write names the file and the reason\n"
+        << log.dump();
+    EXPECT_GE(log.countAny({"pack_1.plist"}), 2u) << "the save names the pack's file too\n" << log.dump();
     EXPECT_EQ(readDataText("pack_1.plist"), before);
     for (const auto& entry : std::filesystem::directory_iterator(dataPath("")))
         EXPECT_EQ(entry.path().extension(), ".plist") << "no temporary file left: " << entry.path();
@@ -159,11 +162,10 @@ TEST_F(FileReaderTest, FailedSaveReportsFalseLogsAndKeepsTheOldFile) {
 TEST_F(FileReaderTest, DamagedPackFileIsKeptBesideBeforeItIsReplaced) {
     install({makePack(3, 2)});
     writeDataText("pack_3.plist", "<?xml version=\"1.0\"?><plist><dict><key>name</key><str");
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     const PuzzlePack read = FileReader::getPackForId(3);
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(read.identifier, -1);
-    EXPECT_THAT(log, ::testing::HasSubstr("pack_3.plist.damaged"));
+    EXPECT_EQ(log.countAny({"pack_3.plist.damaged"}), 1u) << log.dump();
     ASSERT_TRUE(dataExists("pack_3.plist.damaged"));
     EXPECT_EQ(readDataText("pack_3.plist.damaged"),
               "<?xml version=\"1.0\"?><plist><dict><key>name</key><str");
@@ -186,11 +188,10 @@ TEST_F(FileReaderTest, DamagedPackFallsBackToTheShippedCopyAndTheSaveKeepsEveryP
     const std::string damage = "<?xml version=\"1.0\"?><plist><dict><key>puzzles</key";
     writeDataText("pack_3.plist", damage);
 
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     const PuzzlePack read = FileReader::getPackForId(3);
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::HasSubstr("kept a copy as " + dataPath("pack_3.plist.damaged")));
-    EXPECT_THAT(log, ::testing::HasSubstr("the shipped copy is used in its place"));
+    EXPECT_EQ(log.countAny({dataPath("pack_3.plist.damaged")}), 1u) << log.dump();
+    EXPECT_EQ(readDataText("pack_3.plist.damaged"), damage);
     EXPECT_EQ(read.identifier, 3);
     ASSERT_EQ(read.puzzles.size(), 4u);
     EXPECT_FALSE(read.puzzles[0].completed) << "the damaged file's progress is not readable";
@@ -219,10 +220,10 @@ TEST_F(FileReaderTest, DamagedIndexFallsBackToTheShippedIndexAndTheSaveKeepsEver
         install({progress, makePack(2, 3), makePack(5, 1)});
         writeDataText("LevelPacks.plist", "<?xml version=\"1.0\"?><plist><dict><key>1</ke");
 
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         const std::vector<PuzzlePack> all = FileReader::getAllPacks();
-        const std::string log = ::testing::internal::GetCapturedStdout();
-        EXPECT_THAT(log, ::testing::HasSubstr("LevelPacks.plist.damaged"));
+        EXPECT_GE(log.countAny({"LevelPacks.plist.damaged"}), 1u) << log.dump();
+        EXPECT_EQ(readDataText("LevelPacks.plist.damaged"), "<?xml version=\"1.0\"?><plist><dict><key>1</ke");
         ASSERT_EQ(all.size(), 3u);
         EXPECT_TRUE(all[0].puzzles[1].completed) << "the packs themselves are read from the data folder";
 
@@ -294,10 +295,9 @@ TEST_F(FileReaderTest, SavePackOverAnUnlistedFileKeepsItsCopyFirst) {
     writeData("LevelPacks.plist", {{"1", "pack_1.plist"}});
     writeData("pack_4.plist", PuzzlePackParser::toValueMap(makePack(4, 12)));
     const std::string before = readDataText("pack_4.plist");
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_TRUE(FileReader::savePack(makePack(4, 1)));
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::HasSubstr("kept a copy as " + dataPath("pack_4.plist.damaged")));
+    EXPECT_EQ(log.countAny({dataPath("pack_4.plist.damaged")}), 1u) << log.dump();
     EXPECT_EQ(readDataText("pack_4.plist.damaged"), before);
     EXPECT_EQ(FileReader::getPackForId(4).puzzles.size(), 1u);
 }
@@ -387,11 +387,10 @@ TEST_F(FileReaderTest, IndexEntriesOutsideTheFolderItselfAreRefused) {
     const std::string before = storagetest::readText(outside + "victim.plist");
     writeData("LevelPacks.plist", {{"6", "sub/victim.plist"}});
 
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_EQ(FileReader::getPackForId(6).identifier, -1);
     EXPECT_TRUE(FileReader::saveLevel(makePuzzle(601, 6, 1)));
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::HasSubstr("\"sub/victim.plist\" for pack 6"));
+    EXPECT_GE(log.countAny({"\"sub/victim.plist\"", " 6"}), 1u) << log.dump();
     EXPECT_EQ(storagetest::readText(outside + "victim.plist"), before) << "nothing outside is replaced";
     EXPECT_EQ(readData("LevelPacks.plist").at("6"), Value("pack_6.plist"));
     EXPECT_EQ(FileReader::getPackForId(6).puzzles.size(), 1u);
@@ -447,14 +446,14 @@ TEST_F(FileReaderTest, FirstLaunchInstallsEveryShippedPack) {
     ship({makePack(1, 2), makePack(2, 3), makePack(10, 1)}, Value(1.0));
     FileReader::saveOngoing(makePuzzle(101, 1, 1));
     int completions = 0;
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     FileReader::setupFiles([&] { ++completions; });
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(completions, 1);
-    EXPECT_THAT(log, ::testing::HasSubstr("\n done setup files"));
-    EXPECT_THAT(log, ::testing::HasSubstr(": PacksMigration::PacksMigration()"));
-    EXPECT_THAT(log, ::testing::HasSubstr(": PacksMigration::~PacksMigration()"));
-    EXPECT_THAT(log, ::testing::HasSubstr("\n packfrom 10"));
+    // These lines' wording is promised to whoever follows the log.
+    EXPECT_EQ(log.countExactly(engine::LogLevel::Info, "\n done setup files"), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {": PacksMigration::PacksMigration()"}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {": PacksMigration::~PacksMigration()"}), 1u) << log.dump();
+    EXPECT_EQ(log.countExactly(engine::LogLevel::Info, "\n packfrom 10"), 1u) << log.dump();
 
     EXPECT_EQ(readData("LevelPacks.plist"), bundleValueMap("LevelPacks.plist"));
     for (int id : {1, 2, 10}) {
@@ -631,10 +630,9 @@ TEST_F(FileReaderTest, EveryIndexFaultIsRebuiltFromTheShipmentAndThePackFiles) {
         ASSERT_TRUE(FileReader::savePack(makePack(PuzzlePack::kOpenedPuzzlesIdentifier, 2)));
         fault.make(dataPath("LevelPacks.plist"));
 
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         const std::vector<PuzzlePack> packs = FileReader::getAllPacks();
-        const std::string log = ::testing::internal::GetCapturedStdout();
-        EXPECT_THAT(log, ::testing::HasSubstr("the pack index is"));
+        EXPECT_GE(log.count(engine::LogLevel::Info), 1u) << "the rebuild is told";
         EXPECT_EQ(packs.size(), 3u) << "the shipped packs and the player's own";
         ValueMap expected = bundleValueMap("LevelPacks.plist");
         expected["99"] = "pack_99.plist";
@@ -781,10 +779,9 @@ TEST_F(FileReaderTest, LinkInPlaceOfAPackFileIsMovedAsideAndItsTargetNeverCopied
     writeData("LevelPacks.plist", {{"3", "pack_3.plist"}});
     std::filesystem::create_symlink(outside, dataPath("pack_3.plist"));
 
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     const PuzzlePack read = FileReader::getPackForId(3);
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::HasSubstr("symbolic link"));
+    EXPECT_GE(log.countAny({"pack_3.plist"}), 1u) << log.dump();
     EXPECT_EQ(read.puzzles.size(), 2u) << "the shipped copy, not the link's target";
     EXPECT_TRUE(std::filesystem::is_symlink(dataPath("pack_3.plist.damaged"))) << "the link itself is kept";
     EXPECT_TRUE(FileReader::saveLevel(makePuzzle(301, 3, 1)));

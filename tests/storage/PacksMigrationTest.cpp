@@ -2,11 +2,15 @@
 #include "StorageTestSupport.h"
 
 #include "storage/PacksMigration.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <string>
+#include <vector>
 
 using storagetest::makePack;
 using storagetest::makePuzzle;
@@ -217,11 +221,10 @@ TEST(PacksMigration, ReorderedShipmentKeepsProgressByIdentifierAndNewPacksAreAdd
 TEST(PacksMigration, PacksFollowTheShippedOrderAndUnshippedOnesAreDropped) {
     std::vector<PuzzlePack> result;
     PacksMigration migration;
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     const bool changed =
         migration.migrate({makePack(3, 1), makePack(1, 1), makePack(4, 1)},
                           {played(makePack(1, 1)), played(makePack(2, 1)), played(makePack(3, 1))}, result);
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(changed) << "pack 4 is new";
     ASSERT_EQ(result.size(), 3u);
     EXPECT_EQ(result[0].identifier, 3);
@@ -229,15 +232,26 @@ TEST(PacksMigration, PacksFollowTheShippedOrderAndUnshippedOnesAreDropped) {
     EXPECT_EQ(result[2].identifier, 4);
     EXPECT_TRUE(keepsProgress(result[0].puzzles[0]));
     EXPECT_FALSE(result[2].puzzles[0].completed);
-    EXPECT_THAT(log, ::testing::ContainsRegex("\n packfrom 3\n.*\n packfrom 1\n.*\n packfrom 4"));
+    std::vector<std::string> packsFrom;
+    for (const testlog::LoggedLine& line : log.lines())
+        if (line.level == engine::LogLevel::Info && line.text.rfind("\n packfrom ", 0) == 0)
+            packsFrom.push_back(line.text);
+    EXPECT_EQ(packsFrom, (std::vector<std::string>{"\n packfrom 3", "\n packfrom 1", "\n packfrom 4"}))
+        << log.dump();
 }
 
 TEST(PacksMigration, ConstructionAndDestructionLogTimes) {
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     { PacksMigration migration; }
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_THAT(log, ::testing::ContainsRegex("^\n[0-9]+: PacksMigration::PacksMigration\\(\\)\n"));
-    EXPECT_THAT(log, ::testing::ContainsRegex("\n[0-9]+: PacksMigration::~PacksMigration\\(\\)\n$"));
+    const std::vector<testlog::LoggedLine> lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.dump();
+    for (const testlog::LoggedLine& line : lines)
+        EXPECT_EQ(line.level, engine::LogLevel::Info);
+    EXPECT_TRUE(std::regex_match(lines[0].text, std::regex("\n[0-9]+: PacksMigration::PacksMigration\\(\\)")))
+        << lines[0].text;
+    EXPECT_TRUE(
+        std::regex_match(lines[1].text, std::regex("\n[0-9]+: PacksMigration::~PacksMigration\\(\\)")))
+        << lines[1].text;
 }
 
 } // namespace

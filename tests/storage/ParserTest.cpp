@@ -5,6 +5,7 @@
 #include "storage/LevelParametersParser.h"
 #include "storage/PuzzlePackParser.h"
 #include "storage/TextLimits.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -309,11 +310,16 @@ TEST(TextLimits, NamesAreCutAfter256CharactersNeverInsideOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         const std::string kept = limitedName(c.text, "title", "here");
-        const std::string log = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(kept, c.text.substr(0, c.keptBytes));
-        EXPECT_EQ(log.empty(), kept.size() == c.text.size()) << log;
+        const bool cut = kept.size() != c.text.size();
+        EXPECT_EQ(log.lines().size(), cut ? 1u : 0u) << log.dump();
+        if (cut) {
+            EXPECT_EQ(log.countAny({"title", "here", std::to_string(c.text.size())}), 1u)
+                << "the cut names the field, where and the length\n"
+                << log.dump();
+        }
     }
     ValueMap map{{"name", std::string(5000, 'x')}, {"created_by", std::string(300, 'y')}};
     const LevelParameters puzzle = LevelParametersParser::createFromMap(map);

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "storage/Threading.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,13 +185,13 @@ TEST_F(ThreadingTest, WaitForPendingWorkReturnsOnceEveryWorkHasRun) {
 
 TEST_F(ThreadingTest, TaskThatThrowsStillCompletes) {
     bool completed = false;
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     Threading::getInstance()->dispatch([] { throw std::runtime_error("disk on fire"); },
                                        [&completed] { completed = true; });
     const bool ran = pumpFramesUntil([&] { return completed; });
-    const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ran);
-    EXPECT_NE(log.find("disk on fire"), std::string::npos);
+    EXPECT_EQ(log.countAny({"disk on fire"}), 1u) << "the failure is told once, with its reason\n"
+                                                  << log.dump();
 }
 
 // A wall clock the test moves by hand.

@@ -1,4 +1,5 @@
 // Tests of the puzzle file readers on damaged, truncated and hostile input: a message, never a crash.
+#include "support/LogCapture.h"
 #include "tools/import/ImporterJsonReader.h"
 #include "tools/import/NonReader.h"
 #include "tools/import/OlsakReader.h"
@@ -321,14 +322,16 @@ TEST(ImportHostileTest, LongTitlesAndAuthorsAreCutAtACharacter) {
         SCOPED_TRACE(c.name);
         const std::string path = (folder / c.name).string();
         std::ofstream(path) << c.text;
-        testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         const PuzzleReadResult result = PuzzleFile::read(path, c.format);
-        const std::string log = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(result.ok()) << result.error;
         ASSERT_EQ(result.puzzles.size(), 1u);
         EXPECT_EQ(result.puzzles[0].name, cut);
         EXPECT_EQ(result.puzzles[0].author, cut);
-        EXPECT_NE(log.find("cut to 256"), std::string::npos) << log;
+        EXPECT_EQ(log.countAny({"256", std::to_string(title.size())}), 2u)
+            << "the name and the author are each told cut"
+            << "\n"
+            << log.dump();
     }
     std::filesystem::remove_all(folder);
 }

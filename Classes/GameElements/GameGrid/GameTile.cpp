@@ -35,6 +35,8 @@ bool GameTile::init() {
     addChild(_overlay);
     setAnchorPoint(engine::Vec2::ZERO);
     setColor(engine::Color3B::WHITE);
+    // The overlay, the symbol and the mistake badge all lie on the tile.
+    setSubtreeInsideContent(true);
     return true;
 }
 

@@ -169,6 +169,7 @@ void InformativeGameGrid::markColumnInfoTile(int column, int k, bool flag) {
 }
 
 void InformativeGameGrid::runGameOverAnimation() {
+    _showingVictory = true;
     showBorders(false);
     runAction(engine::Sequence::create(engine::ScaleTo::create(1.0f, 0.9f), engine::CallFunc::create([this] {
                                            if (delegate != nullptr)
@@ -187,6 +188,7 @@ void InformativeGameGrid::runGameOverAnimation() {
 }
 
 void InformativeGameGrid::resetInfos() {
+    _showingVictory = false;
     for (GridRowInfo* bar : _rowBars)
         bar->removeFromParent();
     for (GridRowInfo* bar : _columnBars)

@@ -60,6 +60,8 @@ public:
     // Hides the separators, shrinks the picture to 0.9, re-centres it and fades the bars out; tells the
     // delegate after one second.
     void runGameOverAnimation();
+    // From the victory animation until another puzzle is shown: the bars are on their way out.
+    bool isShowingVictory() const { return _showingVictory; }
     // Removes every bar.
     void resetInfos();
 
@@ -80,4 +82,5 @@ private:
     GridRowInfo* _largestColumnBar = nullptr;
     engine::Node* _labelLayer = nullptr;
     bool _showsMistakes = false;
+    bool _showingVictory = false;
 };

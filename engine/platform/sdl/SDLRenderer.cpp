@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace engine {
 
@@ -23,6 +24,34 @@ SDL_Color toSdl(const Color4B& c) {
 
 int roundToInt(float v) {
     return static_cast<int>(std::lround(v));
+}
+
+// SDL's software renderer cuts the fractions off geometry's positions (towards zero) before it
+// rasterises. Whether the four points so cut are the corners, in turn, of an axis-aligned rectangle of at
+// least a pixel; `area` is that rectangle then, which the geometry covers exactly.
+bool truncatedRect(const SDL_Vertex (&v)[4], SDL_Rect& area) {
+    int x[4], y[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        x[i] = static_cast<int>(v[i].position.x);
+        y[i] = static_cast<int>(v[i].position.y);
+    }
+    const int minX = std::min({x[0], x[1], x[2], x[3]}), maxX = std::max({x[0], x[1], x[2], x[3]});
+    const int minY = std::min({y[0], y[1], y[2], y[3]}), maxY = std::max({y[0], y[1], y[2], y[3]});
+    if (maxX <= minX || maxY <= minY)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t next = (i + 1) % 4;
+        if ((x[i] != minX && x[i] != maxX) || (y[i] != minY && y[i] != maxY) ||
+            (x[i] == x[next]) == (y[i] == y[next]))
+            return false;
+    }
+    area = SDL_Rect{minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+std::uint32_t packed(const SDL_Color& c) {
+    return static_cast<std::uint32_t>(c.r) << 24 | static_cast<std::uint32_t>(c.g) << 16 |
+           static_cast<std::uint32_t>(c.b) << 8 | c.a;
 }
 
 } // namespace
@@ -49,6 +78,10 @@ bool SDLRenderer::TextKey::operator<(const TextKey& o) const {
     if (font != o.font)
         return font < o.font;
     return size < o.size;
+}
+
+bool SDLRenderer::GradientKey::operator<(const GradientKey& o) const {
+    return std::tie(corners, colors) < std::tie(o.corners, o.colors);
 }
 
 std::unique_ptr<SDLRenderer> SDLRenderer::createForWindow(SDL_Window* window, bool software) {
@@ -78,6 +111,8 @@ SDLRenderer::SDLRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
 SDLRenderer::~SDLRenderer() {
     _textCache.clear();
     _textUsed.clear();
+    _gradientCache.clear();
+    _gradientUsed.clear();
     // Textures still referenced elsewhere outlive the renderer as empty shells.
     for (SDLTexture* t : _liveTextures) {
         if (t->_texture)
@@ -91,6 +126,7 @@ SDLRenderer::~SDLRenderer() {
 void SDLRenderer::setDesignSize(const Size& designSize, const Vec2& origin) {
     _designSize = designSize;
     _designOrigin = origin;
+    setScreenArea(Rect(origin, designSize));
     SDL_SetRenderTarget(_renderer, nullptr);
     if (SDL_GetRendererOutputSize(_renderer, &_outputWide, &_outputHigh) != 0) {
         _outputWide = roundToInt(designSize.width);
@@ -396,9 +432,66 @@ void SDLRenderer::drawColoured(const RenderCommand& c, const TargetState& state,
     }
     if (!visible)
         return;
+    // SDL's software renderer blends geometry pixel by pixel, which costs milliseconds on a full screen.
+    SDL_Rect area;
+    if (_software && truncatedRect(v, area) &&
+        (gradient ? copyCachedGradient(v, area, state) : fillOpaqueRect(c.color, area))) {
+        ++_drawCalls;
+        return;
+    }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(_renderer, nullptr, v, 4, indices, 6);
     ++_drawCalls;
+}
+
+bool SDLRenderer::fillOpaqueRect(const Color4B& color, const SDL_Rect& area) {
+    if (color.a != 255)
+        return false;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SDLRenderer::copyCachedGradient(const SDL_Vertex (&v)[4], const SDL_Rect& area,
+                                     const TargetState& state) {
+    // Opaque corners make pixels that do not depend on what lies below, so they can be drawn once.
+    GradientKey key{};
+    SDL_Vertex shifted[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (v[i].color.a != 255)
+            return false;
+        // The same whole-pixel corners as on the screen, moved by whole pixels: the same pixels.
+        shifted[i] = v[i];
+        shifted[i].position.x = static_cast<float>(static_cast<int>(v[i].position.x) - area.x);
+        shifted[i].position.y = static_cast<float>(static_cast<int>(v[i].position.y) - area.y);
+        key.corners[2 * i] = shifted[i].position.x;
+        key.corners[2 * i + 1] = shifted[i].position.y;
+        key.colors[i] = packed(v[i].color);
+    }
+    RefPtr<Texture> texture;
+    auto cached = _gradientCache.find(key);
+    if (cached != _gradientCache.end()) {
+        texture = cached->second;
+    } else {
+        texture = RefPtr<Texture>(createRenderTarget(area.w, area.h));
+        auto* target = dynamic_cast<SDLTexture*>(texture.get());
+        if (!target)
+            return false;
+        SDL_SetRenderTarget(_renderer, target->sdlTexture());
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(_renderer, nullptr, shifted, 4, indices, 6);
+        SDL_SetTextureBlendMode(target->sdlTexture(), SDL_BLENDMODE_NONE);
+        bindTarget(state);
+    }
+    _gradientUsed[key] = texture;
+    auto* t = dynamic_cast<SDLTexture*>(texture.get());
+    if (!t || !t->sdlTexture())
+        return false;
+    SDL_RenderCopy(_renderer, t->sdlTexture(), nullptr, &area);
+    return true;
 }
 
 void SDLRenderer::drawText(const RenderCommand& c, const TargetState& state) {
@@ -460,9 +553,11 @@ void SDLRenderer::endFrame() {
     _pendingShots.clear();
     SDL_RenderPresent(_renderer);
     _drawCallsLastFrame = _drawCalls;
-    // Text drawn this frame stays cached for the next one; the rest is let go.
+    // Text and gradients drawn this frame stay cached for the next one; the rest is let go.
     _textCache.swap(_textUsed);
     _textUsed.clear();
+    _gradientCache.swap(_gradientUsed);
+    _gradientUsed.clear();
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +19,8 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -89,6 +93,12 @@ private:
         float size;
         bool operator<(const TextKey& o) const;
     };
+    // A gradient's pixels, keyed by its corners (relative to its rectangle's top-left pixel) and colours.
+    struct GradientKey {
+        std::array<float, 8> corners;
+        std::array<std::uint32_t, 4> colors;
+        bool operator<(const GradientKey& o) const;
+    };
     struct PendingShot {
         std::string path;
         std::function<void(bool)> done;
@@ -101,6 +111,11 @@ private:
     bool clippedOut(const TargetState& state) const;
     void drawQuad(const RenderCommand& c, const TargetState& state);
     void drawColoured(const RenderCommand& c, const TargetState& state, bool gradient);
+    // The software renderer's fast ways, with the pixels its geometry would make, for opaque colour on
+    // the axis-aligned rectangle `area`: a fill, and a gradient rasterised once into a texture that is
+    // then copied. False when the command is drawn as geometry instead.
+    bool fillOpaqueRect(const Color4B& color, const SDL_Rect& area);
+    bool copyCachedGradient(const SDL_Vertex (&v)[4], const SDL_Rect& area, const TargetState& state);
     void drawText(const RenderCommand& c, const TargetState& state);
     bool readPixels(std::vector<unsigned char>& rgba, int w, int h);
 
@@ -121,6 +136,8 @@ private:
     std::function<std::string(const std::string&)> _resolveFont;
     std::map<TextKey, RefPtr<Texture>> _textCache;
     std::map<TextKey, RefPtr<Texture>> _textUsed;
+    std::map<GradientKey, RefPtr<Texture>> _gradientCache;
+    std::map<GradientKey, RefPtr<Texture>> _gradientUsed;
 };
 
 } // namespace engine

@@ -1,5 +1,8 @@
-// The log's levels on the console, and its file: every line, stamped, bounded, never through a link.
+// The log's levels on the console, its observer, and its file: every line, stamped, bounded, never through a
+// link.
 #include "engine/base/Log.h"
+
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,6 +42,15 @@ protected:
     fs::path _folder;
 };
 
+std::string readBack(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+        text += static_cast<char>(c);
+    return text;
+}
+
 TEST_F(LogTest, EachLevelGoesToItsConsoleStream) {
     struct Case {
         bool quietInfo;
@@ -43,15 +58,43 @@ TEST_F(LogTest, EachLevelGoesToItsConsoleStream) {
         std::string err;
     };
     for (const Case& c : {Case{false, "note 1\n", "odd 2\nbroken 3\n"}, Case{true, "", "odd 2\nbroken 3\n"}}) {
-        engine::setLogConsole(c.quietInfo ? nullptr : stdout, stderr);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
+        std::FILE* info = std::tmpfile();
+        std::FILE* problems = std::tmpfile();
+        ASSERT_TRUE(info && problems);
+        engine::setLogConsole(c.quietInfo ? nullptr : info, problems);
         engine::log("note %d", 1);
         engine::logWarning("odd %d", 2);
         engine::logError("broken %d", 3);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+        engine::setLogConsole(stdout, stdout);
+        EXPECT_EQ(readBack(info), c.out);
+        EXPECT_EQ(readBack(problems), c.err);
+        std::fclose(info);
+        std::fclose(problems);
     }
+}
+
+TEST_F(LogTest, ACaptureSeesEachLineWithItsLevelWhileItLives) {
+    engine::setLogConsole(nullptr, nullptr);
+    engine::log("before");
+    {
+        testlog::LogCapture outer;
+        engine::log("\nnote %d", 1);
+        {
+            testlog::LogCapture inner;
+            engine::logWarning("odd %s", "two");
+            EXPECT_EQ(inner.count(engine::LogLevel::Warning, {"two"}), 1u);
+        }
+        std::thread([] { engine::logError("broken %d", 3); }).join();
+        const std::vector<testlog::LoggedLine> lines = outer.lines();
+        ASSERT_EQ(lines.size(), 2u) << outer.dump();
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
+        EXPECT_EQ(lines[0].text, "\nnote 1");
+        EXPECT_EQ(lines[1].level, engine::LogLevel::Error);
+        EXPECT_EQ(lines[1].text, "broken 3");
+        EXPECT_EQ(outer.count(engine::LogLevel::Error, {"broken", "3"}), 1u);
+        EXPECT_EQ(outer.count(engine::LogLevel::Warning), 0u);
+    }
+    EXPECT_FALSE(engine::setLogObserver(nullptr)) << "the capture leaves no observer behind";
 }
 
 TEST_F(LogTest, TheFileGetsEveryLineWithItsLevelAndStaysBounded) {

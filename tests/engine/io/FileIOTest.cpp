@@ -5,6 +5,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/TempFolder.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,11 +111,12 @@ TEST_F(ConfinedFolderTest, WritesBelowTheDataFolderNeverFollowALink) {
     std::filesystem::create_directory_symlink(folder.file("outside"), folder.file("data/sub"));
     std::filesystem::create_directories(folder.file("data/real"));
 
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_FALSE(write(folder.file("data/sub/victim.plist"), "replaced"));
+    EXPECT_NE(engine::lastWriteFailure().find("\"sub\""), std::string::npos) << engine::lastWriteFailure();
     EXPECT_FALSE(write(folder.file("data/real/../sub/victim.plist"), "replaced"));
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("\"sub\" is not a folder of the data folder"), std::string::npos) << log;
+    EXPECT_FALSE(engine::lastWriteFailure().empty());
+    EXPECT_EQ(log.countAny({"victim.plist"}), 2u) << log.dump();
     EXPECT_EQ(TempFolder::slurp(outside), "precious");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("outside")),
                             std::filesystem::directory_iterator()),
@@ -194,10 +197,10 @@ TEST(FileIOTest, LeftoverTemporaryFilesAreRemovedAndNothingElse) {
     folder.put("elsewhere/victim", "precious");
     std::filesystem::create_symlink(folder.file("elsewhere/victim"), folder.file(".link.1.2.tmp"));
 
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_EQ(engine::removeLeftoverTemporaryFiles(folder.path()), 2);
-    const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find(folder.file(".pack_1.plist.999999.0.tmp")), std::string::npos) << log;
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {folder.file(".pack_1.plist.999999.0.tmp")}), 1u)
+        << log.dump();
 
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))

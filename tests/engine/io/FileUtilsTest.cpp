@@ -4,11 +4,13 @@
 #include "engine/io/Plist.h"
 #include "engine/io/TempFolder.h"
 
+#include "support/LogCapture.h"
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -171,10 +173,11 @@ TEST_F(FileUtilsTest, WritableFileNamesMayNotLeaveTheFolder) {
     FileUtils* files = FileUtils::getInstance();
     std::string base = files->getWritablePath();
     for (const char* refused : {"", "..", "../x.plist", "a/../../x.plist", "a/..", "/etc/passwd", "./../x"}) {
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         EXPECT_EQ(files->writableFilePath(refused), "") << refused;
-        std::string output = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << refused;
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, {std::string("\"") + refused + "\""}), 1u)
+            << log.dump();
+        EXPECT_EQ(log.lines().size(), 1u) << log.dump();
     }
     for (const char* accepted : {"pack_1.plist", "thumbs/puzz7.png", "..hidden", "a..b/c", "./x"})
         EXPECT_EQ(files->writableFilePath(accepted), base + accepted);
@@ -214,17 +217,17 @@ TEST_F(FileUtilsTest, ReadsAndWritesEveryKindOfContents) {
 TEST_F(FileUtilsTest, UnreadableFilesGiveEmptyResultsAndOneLogLineEach) {
     FileUtils* files = FileUtils::getInstance();
     files->setResourceRoot(_folder.path());
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_TRUE(files->getValueMapFromFile("nowhere.plist").empty());
     EXPECT_TRUE(files->getValueVectorFromFile(_folder.file("nowhere.plist")).empty());
     EXPECT_TRUE(files->getStringFromFile("nowhere.txt").empty());
     EXPECT_TRUE(files->getDataFromFile(_folder.file("nowhere.bin")).empty());
     EXPECT_FALSE(files->copyFile(_folder.file("nowhere.bin"), _folder.file("copy.bin")));
     EXPECT_FALSE(files->createDirectory(_folder.put("file", "x") + "/below"));
-    std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 6) << output;
-    for (const char* name : {"nowhere.plist", "nowhere.txt", "nowhere.bin"})
-        EXPECT_NE(output.find(name), std::string::npos) << output;
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 6u) << log.dump();
+    EXPECT_EQ(log.lines().size(), 6u) << log.dump();
+    for (const char* name : {"nowhere.plist", "nowhere.txt", "nowhere.bin", "file/below"})
+        EXPECT_GE(log.count(engine::LogLevel::Warning, {name}), 1u) << name << "\n" << log.dump();
     EXPECT_FALSE(files->isFileExist(_folder.file("copy.bin")));
 }
 

@@ -1,10 +1,13 @@
 // Property list round trips, tolerated forms, every kind of broken file, and interplay with plistutil.
 #include "engine/io/Plist.h"
+#include "engine/io/FileIO.h"
 
 #include "engine/io/TempFolder.h"
+#include "support/LogCapture.h"
 #include "support/SkipOutsideCi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,13 +161,15 @@ TEST_P(BrokenPlist, ReadsAsEmptyWithOneLogLineNamingTheFile) {
     const BrokenCase& c = GetParam();
     TempFolder folder;
     std::string path = folder.put(std::string(c.label) + ".plist", c.contents);
-    ::testing::internal::CaptureStdout();
+    ValueMap loaded;
+    std::string reason;
+    EXPECT_FALSE(plist::loadDictionary(path, loaded, reason));
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    testlog::LogCapture log;
     ValueMap map = plist::readDictionary(path);
-    std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(map.empty());
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find(path), std::string::npos) << output;
-    EXPECT_NE(output.find(c.reason), std::string::npos) << output;
+    EXPECT_EQ(log.lines().size(), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {path, reason}), 1u) << log.dump();
 }
 
 std::string deeplyNested(int depth) {
@@ -219,12 +224,11 @@ TEST(Plist, UnreadableFilesReadAsEmptyWithOneLogLine) {
     TempFolder folder;
     const std::string cases[] = {folder.file("missing.plist"), folder.path()};
     for (const std::string& path : cases) {
-        ::testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         EXPECT_TRUE(plist::readDictionary(path).empty());
         EXPECT_TRUE(plist::readArray(path).empty());
-        std::string output = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
-        EXPECT_NE(output.find(path), std::string::npos) << output;
+        EXPECT_EQ(log.lines().size(), 2u) << log.dump();
+        EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"" + path + "\""}), 2u) << log.dump();
     }
 }
 
@@ -246,15 +250,16 @@ TEST(Plist, FailedWriteLogsAndKeepsTheOldFile) {
     TempFolder folder;
     std::string path = folder.file("kept.plist");
     ASSERT_TRUE(plist::writeFile(Value(ValueMap{{"v", 1}}), path));
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_FALSE(plist::writeFile(Value(ValueMap{{"v", 2}}), folder.file("no-such-folder/x.plist")));
+    EXPECT_EQ(engine::lastWriteFailure(), std::strerror(ENOENT));
     // A folder of the same name cannot be replaced by a file.
     std::filesystem::create_directory(folder.file("a-folder"));
     EXPECT_FALSE(plist::writeFile(Value(ValueMap{{"v", 2}}), folder.file("a-folder")));
-    std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("no-such-folder/x.plist"), std::string::npos) << output;
-    EXPECT_NE(output.find("No such file or directory"), std::string::npos) << output;
-    EXPECT_NE(output.find("a-folder"), std::string::npos) << output;
+    EXPECT_FALSE(engine::lastWriteFailure().empty());
+    EXPECT_EQ(log.countAny({"no-such-folder/x.plist", std::strerror(ENOENT)}), 1u) << log.dump();
+    EXPECT_EQ(log.countAny({"a-folder"}), 1u) << log.dump();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("a-folder")));
     EXPECT_EQ(plist::readDictionary(path), (ValueMap{{"v", 1}}));
     std::size_t entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {

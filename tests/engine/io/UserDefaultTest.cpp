@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Plist.h"
 #include "engine/io/TempFolder.h"
+#include "support/LogCapture.h"
 
 #include <algorithm>
 #include <csignal>
@@ -88,12 +89,12 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     const std::string damaged = "<plist><dict><key>UserDefaultsHintCountKey</key><integer>3";
     _folder.put("UserDefault.plist", damaged);
     UserDefault* settings = UserDefault::getInstance();
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     settings->reload();
     EXPECT_EQ(settings->getIntegerForKey("UserDefaultsHintCountKey", 10), 10);
-    std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_NE(output.find(settingsFile()), std::string::npos) << output;
+    EXPECT_EQ(log.lines().size(), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {settingsFile(), settingsFile() + ".damaged"}), 1u)
+        << log.dump();
     EXPECT_EQ(TempFolder::slurp(settingsFile() + ".damaged"), damaged);
 
     settings->setIntegerForKey("UserDefaultsHintCountKey", 4);
@@ -105,11 +106,12 @@ TEST_F(UserDefaultTest, DamagedCopiesNeverReplaceEarlierOnesNorGiveUpOnAFolder) 
     std::filesystem::create_directories(settingsFile() + ".damaged.1");
     _folder.put("UserDefault.plist", "<plist><dict><key>x</key>");
     UserDefault* settings = UserDefault::getInstance();
-    ::testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     settings->reload();
     settings->getIntegerForKey("x");
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("kept as \"" + settingsFile() + ".damaged.2\""), std::string::npos) << output;
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"" + settingsFile() + ".damaged.2\""}), 1u)
+        << log.dump();
+    EXPECT_TRUE(std::filesystem::is_directory(settingsFile() + ".damaged.1"));
     EXPECT_EQ(TempFolder::slurp(settingsFile() + ".damaged"), "an older damage");
     EXPECT_EQ(TempFolder::slurp(settingsFile() + ".damaged.2"), "<plist><dict><key>x</key>");
 }

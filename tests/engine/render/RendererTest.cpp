@@ -166,3 +166,68 @@ TEST_F(RendererTest, NullTexturesKeepThePngSizeAcrossSaveAndLoad) {
     EXPECT_EQ(r.loadTexture(path), nullptr);
     EXPECT_EQ(r.loadTexture(std::string(TAVLIN_SOURCE_DIR) + "/CMakeLists.txt"), nullptr) << "not a PNG";
 }
+
+TEST_F(RendererTest, CullingTakesTheScreenAreaAndTheInnermostScissorButNotARenderTargetsPoints) {
+    NullRenderer r;
+    const Rect far(1000, 1000, 10, 10);
+    const Rect edge(-11, 50, 10, 10);
+    EXPECT_FALSE(r.isCulled(far)) << "no screen area known, nothing is culled";
+    r.setScreenArea(Rect(0, 0, 640, 960));
+    EXPECT_TRUE(r.isCulled(far));
+    EXPECT_FALSE(r.isCulled(edge)) << "a point off the edge is within the slack";
+    EXPECT_TRUE(r.isCulled(Rect(-20, 50, 10, 10)));
+    EXPECT_FALSE(r.isCulled(Rect(-100, -100, 2000, 2000))) << "covering the screen";
+    r.pushScissor(Rect(100, 100, 100, 100));
+    r.pushScissor(Rect(150, 150, 100, 100));
+    EXPECT_TRUE(r.isCulled(Rect(185, 110, 10, 10))) << "inside the outer scissor, outside the overlap";
+    EXPECT_FALSE(r.isCulled(Rect(160, 160, 10, 10)));
+    r.popScissor();
+    EXPECT_FALSE(r.isCulled(Rect(185, 110, 10, 10)));
+    r.popScissor();
+    Texture* target = r.createRenderTarget(64, 64);
+    r.beginRenderTarget(target, true, Color4B::TRANSPARENT, 1.0f);
+    EXPECT_FALSE(r.isCulled(far)) << "a render target has its own points";
+    r.pushScissor(Rect(0, 0, 8, 8));
+    EXPECT_TRUE(r.isCulled(Rect(20, 20, 4, 4)));
+    r.popScissor();
+    r.endRenderTarget();
+    r.takeCommands();
+}
+
+TEST_F(RendererTest, NodesOutsideTheScreenAreaMakeNoCommandsAndTheRestKeepTheirOrder) {
+    renderer()->setScreenArea(Rect(0, 0, 640, 960));
+    Scene* scene = Scene::create();
+    auto layer = [scene](std::uint8_t id, const Vec2& at, float rotation) {
+        LayerColor* l = LayerColor::create(Color4B(id, 0, 0, 255), 100, 100);
+        l->setIgnoreAnchorPointForPosition(false);
+        l->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        l->setPosition(at);
+        l->setRotation(rotation);
+        scene->addChild(l);
+        return l;
+    };
+    layer(1, {10, 10}, 0);
+    layer(2, {700, 10}, 0);
+    // Turned a quarter about its corner, it hangs below the screen from (600, 10) down.
+    layer(3, {600, -5}, 90);
+    // Turned back into view: from below the screen its rectangle reaches up to y = 87.
+    layer(4, {300, -50}, -30);
+    // Its own rectangle lies off the screen; a child brings it back, so it is visited all the same.
+    LayerColor* parent = layer(5, {-300, 10}, 0);
+    LayerColor* child = LayerColor::create(Color4B(6, 0, 0, 255), 50, 50);
+    child->setPosition(400, 0);
+    parent->addChild(child);
+    // The same, promising that its subtree stays inside it: nothing of it is drawn.
+    LayerColor* promised = layer(7, {-300, 200}, 0);
+    LayerColor* hidden = LayerColor::create(Color4B(8, 0, 0, 255), 50, 50);
+    hidden->setPosition(400, 0);
+    promised->addChild(hidden);
+    promised->setSubtreeInsideContent(true);
+    layer(9, {500, 800}, 0);
+    director()->runWithScene(scene);
+    director()->step(0.0f);
+    EXPECT_EQ(describe(renderer()->getLastSubmission()), "1 4 6 9 ");
+    renderer()->setScreenArea(Rect::ZERO);
+    director()->step(0.0f);
+    EXPECT_EQ(describe(renderer()->getLastSubmission()), "1 2 3 4 5 6 7 8 9 ");
+}

@@ -268,7 +268,8 @@ TEST_F(ListViewTest, ClippingWrapsTheContentInAScissor) {
         return rects;
     };
     addFrame("cell.png", 100, 50);
-    _list->pushBackCustomItem(Button::create("cell.png", "", "", TextureResType::PLIST));
+    // At the top, in view: content outside the clip makes no commands.
+    _list->insertCustomItem(Button::create("cell.png", "", "", TextureResType::PLIST), 0);
     director()->step(kFrame);
     EXPECT_EQ(scissors(), std::vector<Rect>{Rect(100, 100, 200, 300)});
     _list->setClippingEnabled(false);

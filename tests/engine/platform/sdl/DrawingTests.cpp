@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,34 @@ TEST_F(DrawingTest, GradientRunsFromStartToEndAlongItsVector) {
     EXPECT_TRUE(sameColor(right, f.at(135, 60), 10)) << "the faded end shows the gradient behind it";
 }
 
+TEST_F(DrawingTest, OpaqueFillsAndGradientsCoverThePixelsTheirCornersCutDownToAndStayClipped) {
+    // From x = 10.7 to 50.3 and y = 20.6 to 40.1: the software renderer cuts the corners to the pixels
+    // from column 10 to 49 and from design row 21 to 40, as its geometry did.
+    LayerColor* fill = LayerColor::create(kRed, 39.6f, 19.5f);
+    fill->setPosition(Vec2(10.7f, 20.6f));
+    _root->addChild(fill);
+    // Opaque from red at the bottom to blue at the top, half of it outside the clip.
+    ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(0, 0, 140, 120));
+    LayerGradient* gradient = LayerGradient::create(kBlue, kRed);
+    gradient->setContentSize(Size(40, 100));
+    gradient->setPosition(Vec2(120, 10));
+    clip->addChild(gradient);
+    _root->addChild(clip);
+
+    sdltest::Frame first = sdltest::draw(_root.get(), "opaque-fills");
+    for (float x : {10.5f, 30.0f, 49.5f})
+        for (float y : {21.5f, 30.0f, 40.5f})
+            EXPECT_TRUE(sameColor(first.at(x, y), kRed, 0)) << x << ", " << y;
+    for (const Vec2& p : {Vec2(9.5f, 30), Vec2(50.5f, 30), Vec2(30, 20.5f), Vec2(30, 41.5f)})
+        EXPECT_TRUE(sameColor(first.at(p.x, p.y), kBlack, 0)) << p.x << ", " << p.y;
+    EXPECT_TRUE(sameColor(first.at(130, 109.5f), kBlue, 8));
+    EXPECT_TRUE(sameColor(first.at(130, 10.5f), kRed, 8));
+    EXPECT_TRUE(sameColor(first.at(145, 60), kBlack, 0)) << "the gradient stays clipped";
+    // The next frame copies the gradient drawn once: the same pixels.
+    sdltest::Frame second = sdltest::draw(_root.get(), "opaque-fills-again");
+    EXPECT_EQ(first.rgba, second.rgba);
+}
+
 TEST_F(DrawingTest, ClippingNodesClipTheirChildrenAndNestToTheOverlap) {
     ClippingRectangleNode* outer = ClippingRectangleNode::create(Rect(0, 0, 60, 40));
     outer->setPosition(Vec2(20, 20)); // clips to 20..80 x 20..60
@@ -278,12 +307,11 @@ TEST_F(DrawingTest, SpriteSheetFramesDrawTheirRectanglesAtTheSheetScale) {
   <key>broken.png</key><dict><key>rect</key><string>2,2,10,10</string></dict>
 </dict></dict></plist>)");
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_TRUE(cache->addSpriteFramesWithFile(sheetFolder + "Sheet.plist"));
-    std::string logged = testing::internal::GetCapturedStdout();
     EXPECT_EQ(cache->frameCount(), 2u);
-    EXPECT_NE(logged.find("outside.png"), std::string::npos);
-    EXPECT_NE(logged.find("broken.png"), std::string::npos);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"outside.png\""}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"broken.png\""}), 1u) << log.dump();
 
     Sprite* b = Sprite::createWithSpriteFrameName("b.png");
     EXPECT_EQ(b->getContentSize(), Size(5, 5)) << "10 pixels at 2 pixels per point";
@@ -303,24 +331,18 @@ TEST_F(DrawingTest, SpriteSheetFramesDrawTheirRectanglesAtTheSheetScale) {
 }
 
 TEST_F(DrawingTest, MissingPicturesAndFramesAreReportedOnceAndDrawNothing) {
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     Sprite* first = Sprite::create(_folder + "no-such-picture.png");
     Sprite* second = Sprite::create(_folder + "no-such-picture.png");
     Sprite* frame = Sprite::createWithSpriteFrameName("no-such-frame.png");
     Sprite::createWithSpriteFrameName("no-such-frame.png");
-    std::string logged = testing::internal::GetCapturedStdout();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(first->getContentSize(), Size::ZERO);
-    auto count = [&logged](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = logged.find(what); at != std::string::npos; at = logged.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("no-such-picture.png"), 1u);
-    EXPECT_EQ(count("no-such-frame.png"), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"no-such-picture.png"}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"no-such-frame.png"}), 1u) << log.dump();
+    EXPECT_EQ(log.lines().size(), 2u) << log.dump();
     _root->addChild(first);
     _root->addChild(frame);
     sdltest::Frame f = sdltest::draw(_root.get());
@@ -408,10 +430,11 @@ TEST_F(DrawingTest, ScreenshotsAreWrittenAfterTheFrameAndFailuresReported) {
 
     bool failed = true;
     r.requestScreenshot(_folder + "no-such-folder/shot.png", [&failed](bool written) { failed = !written; });
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     sdltest::draw(_root.get());
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(failed);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {_folder + "no-such-folder/shot.png"}), 1u) << log.dump();
+    EXPECT_FALSE(std::filesystem::exists(_folder + "no-such-folder"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/FontBackend.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/TextureCache.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,11 +99,15 @@ TEST(BMFontConfigurationTest, RejectsFilesWithoutTheEssentials) {
         {"empty", "", false},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        testlog::LogCapture log;
         RefPtr<BMFontConfiguration> config(BMFontConfiguration::createWithString(c.text, "", c.what));
-        std::string logged = testing::internal::GetCapturedStdout();
         EXPECT_EQ(bool(config), c.usable) << c.what;
-        EXPECT_EQ(logged.empty(), c.usable) << c.what << ": " << logged;
+        EXPECT_EQ(log.lines().empty(), c.usable) << c.what << ": " << log.dump();
+        if (!c.usable) {
+            EXPECT_EQ(log.count(engine::LogLevel::Warning, {c.what}), log.lines().size())
+                << "each line names the font\n"
+                << log.dump();
+        }
     }
 }
 
@@ -135,6 +140,29 @@ TEST_F(LabelTest, BitmapLabelLaysOutKernedGlyphsAndDrawsThemTinted) {
     EXPECT_TRUE(sameColor(f.at(70, 40), Color4B::WHITE));
     EXPECT_TRUE(sameColor(f.at(62, 40), Color4B::BLACK));
     EXPECT_TRUE(sameColor(f.at(70, 48), Color4B::BLACK));
+}
+
+TEST_F(LabelTest, ALabelIsCulledByItsGlyphsNotByItsBox) {
+    Label* label = Label::createWithBMFont(_folder + "blocks.fnt", "AB");
+    ASSERT_NE(label, nullptr);
+    Rect bounds;
+    ASSERT_TRUE(label->getDrawBounds(bounds));
+    // "A" from x = 1, the kerned "B" to 13; both from one point under the line's top (10) down to 1.
+    EXPECT_EQ(bounds, Rect(1, 1, 12, 8));
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    NullRenderer r;
+    r.setScreenArea(Rect(0, 0, 100, 100));
+    struct Case {
+        Vec2 at;
+        bool drawn;
+    };
+    // Past the right edge; past the left one though its box, wider than its glyphs, reaches the edge.
+    for (const Case& c : {Case{{102.0f, 10.0f}, false}, Case{{-15.5f, 10.0f}, false},
+                          Case{{-12.0f, 10.0f}, true}, Case{{50.0f, 50.0f}, true}}) {
+        label->setPosition(c.at);
+        label->visit(r, AffineTransform::IDENTITY, 0);
+        EXPECT_EQ(r.takeCommands().empty(), !c.drawn) << c.at.x << ", " << c.at.y;
+    }
 }
 
 TEST_F(LabelTest, BitmapLabelWrapsAlignsAndBreaksLines) {
@@ -171,18 +199,17 @@ TEST_F(LabelTest, BitmapLabelWrapsAlignsAndBreaksLines) {
 }
 
 TEST_F(LabelTest, MissingBitmapFontLeavesAnEmptyLabel) {
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     Label* label = Label::createWithBMFont(_folder + "missing.fnt", "AB");
-    std::string logged = testing::internal::GetCapturedStdout();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), Size::ZERO);
-    EXPECT_NE(logged.find("missing.fnt"), std::string::npos);
+    EXPECT_GE(log.count(engine::LogLevel::Warning, {"missing.fnt"}), 1u) << log.dump();
     // Switching to a readable font later works; switching to a broken one keeps the old font.
     EXPECT_TRUE(label->setBMFontFilePath(_folder + "blocks.fnt"));
     EXPECT_EQ(label->getContentSize(), Size(14, 10));
-    testing::internal::CaptureStdout();
+    log.clear();
     EXPECT_FALSE(label->setBMFontFilePath(_folder + "missing.fnt"));
-    testing::internal::GetCapturedStdout();
+    EXPECT_GE(log.count(engine::LogLevel::Warning, {"missing.fnt"}), 1u) << log.dump();
     EXPECT_EQ(label->getContentSize(), Size(14, 10));
 }
 
@@ -205,18 +232,18 @@ TEST_F(TrueTypeTest, FontsAreFoundThroughTheAliasTableAndReportedOnceWhenMissing
     EXPECT_EQ(Label::fullPathForFont("Requested_Bold.otf"), _folder + "fonts/Real.ttf");
     EXPECT_EQ(Label::fullPathForFont("Real.ttf"), _folder + "fonts/Real.ttf")
         << "the fonts folder is looked in";
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_EQ(Label::fullPathForFont("Nothing.otf"), "");
     EXPECT_EQ(Label::fullPathForFont("Nothing.otf"), "");
-    std::string logged = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(logged.find("Nothing.otf"), logged.rfind("Nothing.otf"));
-    EXPECT_NE(logged.find("Nothing.otf"), std::string::npos);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"Nothing.otf\""}), 1u) << "told once\n" << log.dump();
     // With a default font, an unknown name falls back to it.
     Label::setDefaultFontName("Requested_Bold.otf");
-    testing::internal::CaptureStdout();
+    log.clear();
     EXPECT_EQ(Label::fullPathForFont("Other.otf"), _folder + "fonts/Real.ttf");
     EXPECT_EQ(Label::fullPathForFont(""), _folder + "fonts/Real.ttf");
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {"\"Other.otf\"", "\"Requested_Bold.otf\""}), 1u)
+        << "the fallback names the font asked for and the one used\n"
+        << log.dump();
 }
 
 TEST_F(TrueTypeTest, SizesFollowTheFontSizeTheTextAndTheTextArea) {

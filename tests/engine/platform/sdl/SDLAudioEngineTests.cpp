@@ -2,6 +2,7 @@
 #include "support/PlatformTestSupport.h"
 
 #include "engine/platform/sdl/SDLAudioEngine.h"
+#include "support/LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -73,16 +74,16 @@ TEST(SDLAudioEngineTest, PlaysEffectsAndLoopsMusicOnTheDummyDevice) {
     EXPECT_GT(first, 0u);
     EXPECT_GT(second, first);
     audio.stopEffect(second);
-    testing::internal::CaptureStdout();
+    testlog::LogCapture log;
     EXPECT_EQ(audio.playEffect(folder + "missing.wav", false, 1, 0, 1), 0u);
-    audio.playEffect(folder + "effect.wav", false, 2.0f, 0, 1);
-    std::string logged = testing::internal::GetCapturedStdout();
-    EXPECT_NE(logged.find("missing.wav"), std::string::npos);
-    EXPECT_NE(logged.find("pitch"), std::string::npos);
+    EXPECT_GT(audio.playEffect(folder + "effect.wav", false, 2.0f, 0, 1), 0u) << "played at its own pitch";
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, {folder + "missing.wav"}), 1u) << log.dump();
+    EXPECT_EQ(log.count(engine::LogLevel::Info, {"2.00"}), 1u) << "the pitch asked for is told\n"
+                                                               << log.dump();
     exerciseMusic(audio, folder + "music.wav");
-    testing::internal::CaptureStdout();
+    log.clear();
     audio.playBackgroundMusic(folder + "missing.wav", true);
-    testing::internal::GetCapturedStdout();
+    EXPECT_GE(log.count(engine::LogLevel::Warning, {folder + "missing.wav"}), 1u) << log.dump();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
