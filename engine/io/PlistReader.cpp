@@ -421,21 +421,24 @@ bool PlistReader::readScalar(Span name, bool empty, const char* tag, Value& out)
     if (name.is("data")) {
         if (!readLeafText(name, empty))
             return false;
-        std::string compact;
-        compact.reserve(_text.size());
-        for (const char* c = _text.begin; c < _text.end; ++c)
-            if (!isSpace(*c))
-                compact.push_back(*c);
-        out = Value(std::move(compact));
+        std::string text;
+        if (!takeText(tag, "<data>", text, static_cast<std::size_t>(-1)))
+            return false;
+        text.erase(std::remove_if(text.begin(), text.end(), isSpace), text.end());
+        out = Value(std::move(text));
         return true;
     }
     if (name.is("date")) {
         if (!readLeafText(name, empty))
             return false;
-        const char* begin = _text.begin;
-        const char* end = _firstEnd;
-        trim(begin, end);
-        out = Value(std::string(begin, end));
+        // Read as text, held to the same rules as a string's: a date that could not be written back as
+        // it was read is refused (or repaired) here.
+        _text.end = _firstEnd;
+        trim(_text.begin, _text.end);
+        std::string text;
+        if (!takeText(tag, "<date>", text, static_cast<std::size_t>(-1)))
+            return false;
+        out = Value(std::move(text));
         return true;
     }
     return plistError(tag, "unknown element <" + std::string(name.begin, name.end) + ">");

@@ -572,8 +572,11 @@ TEST(PlistReader, RefusesTextXmlDoesNotAllow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        // Every element read as text, dates and data included: what is read must write back as it was.
         for (const std::string& xml : {"<plist><string>" + c.text + "</string></plist>",
-                                       "<plist><dict><key>" + c.text + "</key><true/></dict></plist>"}) {
+                                       "<plist><dict><key>" + c.text + "</key><true/></dict></plist>",
+                                       "<plist><date>2024-05-06T07:08" + c.text + "09Z</date></plist>",
+                                       "<plist><data>VGF2" + c.text + "bGlu</data></plist>"}) {
             Outcome a = ours(xml);
             EXPECT_FALSE(a.ok);
             EXPECT_TRUE(a.value.isNull());
