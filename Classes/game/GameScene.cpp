@@ -142,6 +142,7 @@ bool GameScene::initWith(LevelDataSource* source, const LevelParameters& p, Colo
     _victoryBar->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _victoryBar->setVisible(false);
     _victoryBar->delegate = this;
+    _victoryBar->setTheme(_theme);
     addChild(_victoryBar);
 
     if (!engine::Scene::init())

@@ -88,6 +88,53 @@ OptionButton* PauseMenu::createOptionButton(const std::string& icon) {
     return button;
 }
 
+PauseMenu::~PauseMenu() {
+    if (_keyListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
+}
+
+void PauseMenu::onEnter() {
+    LayerColor::onEnter();
+    if (_keyListener)
+        return;
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
+        if (onFocusKey(code, event->isShiftDown()))
+            event->stopPropagation();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _keyListener.get(), this);
+}
+
+void PauseMenu::refreshFocus() {
+    _focus.attach(this, _theme);
+    using Handler = void (PauseMenu::*)(engine::Ref*, engine::Widget::TouchEventType);
+    // A key press is a whole tap: began, then ended, as the scene expects of its buttons.
+    const auto tapOf = [this](engine::Widget* button, Handler handler) {
+        return [this, button, handler] {
+            (this->*handler)(button, engine::Widget::TouchEventType::BEGAN);
+            (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
+        };
+    };
+    std::vector<FocusItem> items;
+    items.emplace_back(_resumeButton, tapOf(_resumeButton, &PauseMenu::onResume));
+    items.emplace_back(_backButton, tapOf(_backButton, &PauseMenu::onBack));
+    items.emplace_back(_dayNightButton, tapOf(_dayNightButton, &PauseMenu::onDayNight));
+    items.emplace_back(_soundButton, tapOf(_soundButton, &PauseMenu::onSound));
+    items.emplace_back(_musicButton, tapOf(_musicButton, &PauseMenu::onMusic));
+    items.emplace_back(_restartButton, tapOf(_restartButton, &PauseMenu::onRestart));
+    _focus.setItems(std::move(items));
+}
+
+bool PauseMenu::onFocusKey(engine::KeyCode code, bool shift) {
+    if (!isVisible())
+        return false;
+    // Pressing resume or back may let the menu go; it stays alive until the key is handled.
+    engine::RefPtr<PauseMenu> keep(this);
+    refreshFocus();
+    return _focus.handleKey(code, shift);
+}
+
 void PauseMenu::onResume(engine::Ref* sender, engine::Widget::TouchEventType type) {
     if (delegate != nullptr)
         delegate->onResume(sender, type);

@@ -3,7 +3,9 @@
 
 #include "kit/Buttons.h"
 #include "kit/DayNightObserver.h"
+#include "kit/KeyboardFocus.h"
 
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Widget.h"
 
@@ -71,6 +73,13 @@ public:
     engine::LayerGradient* getBottomGradient() const { return _bottomGradient; }
 
     void setContentSize(const engine::Size& size) override;
+    void onEnter() override;
+    ~PauseMenu() override;
+
+    // While the menu shows, Tab, Shift+Tab and the arrows move over resume and the option row, and Enter
+    // or Space press the focused button as a tap would; Escape stays the scene's (it resumes).
+    KeyboardFocus& getKeyboardFocus() { return _focus; }
+    bool onFocusKey(engine::KeyCode code, bool shift);
 
 protected:
     PauseMenu() = default;
@@ -92,4 +101,7 @@ private:
     // Owned by the event dispatcher, which drops it when the menu is destroyed.
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
     DayNightObserver _dayNight;
+    KeyboardFocus _focus;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    void refreshFocus();
 };

@@ -6,6 +6,9 @@
 #include "model/Utility.h"
 #include "themes/ColorTheme.h"
 
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
+
 namespace {
 const float kTimesFontSize = 28.0f;
 const float kTimesPadding = 12.0f;
@@ -61,6 +64,45 @@ OptionButton* VictoryButtonBar::createOptionButton(const std::string& icon) {
     addChild(button);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     return button;
+}
+
+VictoryButtonBar::~VictoryButtonBar() {
+    if (_keyListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
+}
+
+void VictoryButtonBar::onEnter() {
+    Node::onEnter();
+    if (_keyListener)
+        return;
+    _keyListener = engine::EventListenerKeyboard::create();
+    _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
+        if (onFocusKey(code, event->isShiftDown()))
+            event->stopPropagation();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _keyListener.get(), this);
+}
+
+bool VictoryButtonBar::onFocusKey(engine::KeyCode code, bool shift) {
+    if (!isVisible() || _theme == nullptr)
+        return false;
+    // Pressing a button may let the scene go; the bar stays alive until the key is handled.
+    engine::RefPtr<VictoryButtonBar> keep(this);
+    _focus.attach(this, _theme);
+    using Handler = void (VictoryButtonBar::*)(engine::Ref*, engine::Widget::TouchEventType);
+    const auto tapOf = [this](engine::Widget* button, Handler handler) {
+        return [this, button, handler] {
+            (this->*handler)(button, engine::Widget::TouchEventType::BEGAN);
+            (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
+        };
+    };
+    std::vector<FocusItem> items;
+    items.emplace_back(_backButton, tapOf(_backButton, &VictoryButtonBar::onBack));
+    items.emplace_back(_restartButton, tapOf(_restartButton, &VictoryButtonBar::onRestart));
+    items.emplace_back(_nextButton, tapOf(_nextButton, &VictoryButtonBar::onNextButton));
+    _focus.setItems(std::move(items));
+    return _focus.handleKey(code, shift);
 }
 
 void VictoryButtonBar::onNextButton(engine::Ref* sender, engine::Widget::TouchEventType type) {

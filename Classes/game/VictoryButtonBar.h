@@ -3,7 +3,9 @@
 #pragma once
 
 #include "kit/Buttons.h"
+#include "kit/KeyboardFocus.h"
 
+#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -58,6 +60,14 @@ public:
 
     void setContentSize(const engine::Size& size) override;
 
+    // While the bar shows, Tab, Shift+Tab and the arrows move over back, restart and next, and Enter or
+    // Space press the focused button with a whole tap; the ring takes `theme`'s colours.
+    void setTheme(ColorTheme* theme) { _theme = theme; }
+    KeyboardFocus& getKeyboardFocus() { return _focus; }
+    bool onFocusKey(engine::KeyCode code, bool shift);
+    void onEnter() override;
+    ~VictoryButtonBar() override;
+
 protected:
     VictoryButtonBar() = default;
 
@@ -69,4 +79,7 @@ private:
     engine::LayerColor* _timesBack = nullptr;
     engine::Label* _timesLabel = nullptr;
     SharpText* _mistakesText = nullptr;
+    ColorTheme* _theme = nullptr;
+    KeyboardFocus _focus;
+    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
 };

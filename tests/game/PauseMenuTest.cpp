@@ -292,3 +292,35 @@ TEST_F(PauseMenuTest, NightModeRecoloursGradientsAndTitle) {
     steps(1);
     theme()->switchToNightMode(false);
 }
+
+// Keys drive the menu as taps do: the first key shows the focus on resume, Tab goes along the option row
+// and Enter presses the focused button with a whole tap; Escape is left to the scene, and a hidden menu
+// takes no key.
+TEST_F(PauseMenuTest, KeysMoveOverTheButtonsAndPressThemAsATapWould) {
+    PauseMenu* menu = showMenu();
+    steps(1);
+    KeyboardFocus::setKeyboardActive(false);
+    const auto press = [this](engine::KeyCode key, unsigned modifiers = engine::KeyModifier::NONE) {
+        director()->getEventDispatcher()->handleKeyPressed(key, modifiers);
+        steps(1);
+    };
+    press(engine::KeyCode::TAB);
+    ASSERT_TRUE(menu->getKeyboardFocus().isShown());
+    EXPECT_EQ(menu->getKeyboardFocus().getFocusedNode(), menu->getResumeButton());
+    EXPECT_TRUE(_delegate.calls.empty()) << "the first key only shows where the focus is";
+    press(engine::KeyCode::TAB);
+    EXPECT_EQ(menu->getKeyboardFocus().getFocusedNode(), menu->getBackButton());
+    press(engine::KeyCode::TAB, engine::KeyModifier::SHIFT);
+    press(engine::KeyCode::TAB, engine::KeyModifier::SHIFT);
+    EXPECT_EQ(menu->getKeyboardFocus().getFocusedNode(), menu->getRestartButton()) << "Shift+Tab goes round";
+    press(engine::KeyCode::ENTER);
+    EXPECT_EQ(_delegate.calls, (std::vector<std::string>{"restartB", "restartE"}));
+    EXPECT_EQ(_delegate.senders.back(), menu->getRestartButton());
+
+    _delegate.calls.clear();
+    EXPECT_FALSE(menu->onFocusKey(engine::KeyCode::ESCAPE, false)) << "Escape stays the scene's";
+    menu->setVisible(false);
+    EXPECT_FALSE(menu->onFocusKey(engine::KeyCode::ENTER, false));
+    EXPECT_TRUE(_delegate.calls.empty());
+    KeyboardFocus::setKeyboardActive(false);
+}

@@ -142,3 +142,29 @@ TEST_F(VictoryButtonBarTest, TheTimesShowTheSolveAndTheBestOrANewBestAboveTheBut
     bar->showMistakes(2, theme());
     EXPECT_GE(bar->getMistakesText()->getPositionY(), pill->getPositionY() + pill->getContentSize().height);
 }
+
+// After a victory the keyboard reaches the three buttons: the first key shows the focus on back, the
+// arrows move along the row, Enter presses with a whole tap; a hidden bar takes no key.
+TEST_F(VictoryButtonBarTest, KeysMoveAlongTheRowAndPressAsATapWould) {
+    VictoryButtonBar* bar = showBar();
+    bar->setTheme(theme());
+    steps(1);
+    KeyboardFocus::setKeyboardActive(false);
+    const auto press = [this](engine::KeyCode key) {
+        director()->getEventDispatcher()->handleKeyPressed(key, engine::KeyModifier::NONE);
+        steps(1);
+    };
+    press(engine::KeyCode::RIGHT_ARROW);
+    ASSERT_TRUE(bar->getKeyboardFocus().isShown());
+    EXPECT_EQ(bar->getKeyboardFocus().getFocusedNode(), bar->getBackButton());
+    EXPECT_EQ(_delegate.calls, "") << "the first key only shows where the focus is";
+    press(engine::KeyCode::RIGHT_ARROW);
+    press(engine::KeyCode::RIGHT_ARROW);
+    EXPECT_EQ(bar->getKeyboardFocus().getFocusedNode(), bar->getNextButton());
+    press(engine::KeyCode::ENTER);
+    EXPECT_EQ(_delegate.calls, "NbNe");
+    bar->setVisible(false);
+    EXPECT_FALSE(bar->onFocusKey(engine::KeyCode::ENTER, false));
+    EXPECT_EQ(_delegate.calls, "NbNe");
+    KeyboardFocus::setKeyboardActive(false);
+}
