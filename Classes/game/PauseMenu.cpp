@@ -88,33 +88,18 @@ OptionButton* PauseMenu::createOptionButton(const std::string& icon) {
     return button;
 }
 
-PauseMenu::~PauseMenu() {
-    if (_keyListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
-}
-
 void PauseMenu::onEnter() {
     LayerColor::onEnter();
-    if (_keyListener)
-        return;
-    _keyListener = engine::EventListenerKeyboard::create();
-    _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
-        if (onFocusKey(code, event->isShiftDown()))
-            event->stopPropagation();
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _keyListener.get(), this);
+    _keys.listen(this, [this](engine::KeyCode code, bool shift) { return onFocusKey(code, shift); });
 }
 
 void PauseMenu::refreshFocus() {
     _focus.attach(this, _theme);
     using Handler = void (PauseMenu::*)(engine::Ref*, engine::Widget::TouchEventType);
-    // A key press is a whole tap: began, then ended, as the scene expects of its buttons.
     const auto tapOf = [this](engine::Widget* button, Handler handler) {
-        return [this, button, handler] {
-            (this->*handler)(button, engine::Widget::TouchEventType::BEGAN);
-            (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
-        };
+        return wholeTap(button, [this, handler](engine::Ref* sender, engine::Widget::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
     };
     std::vector<FocusItem> items;
     items.emplace_back(_resumeButton, tapOf(_resumeButton, &PauseMenu::onResume));

@@ -5,7 +5,6 @@
 #include "kit/DayNightObserver.h"
 #include "kit/KeyboardFocus.h"
 
-#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Widget.h"
 
@@ -74,7 +73,6 @@ public:
 
     void setContentSize(const engine::Size& size) override;
     void onEnter() override;
-    ~PauseMenu() override;
 
     // While the menu shows, Tab, Shift+Tab and the arrows move over resume and the option row, and Enter
     // or Space press the focused button as a tap would; Escape stays the scene's (it resumes).
@@ -102,6 +100,6 @@ private:
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;
     DayNightObserver _dayNight;
     KeyboardFocus _focus;
-    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    FocusKeyListener _keys;
     void refreshFocus();
 };

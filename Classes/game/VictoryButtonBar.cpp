@@ -6,9 +6,6 @@
 #include "model/Utility.h"
 #include "themes/ColorTheme.h"
 
-#include "engine/core/Director.h"
-#include "engine/event/EventDispatcher.h"
-
 namespace {
 const float kTimesFontSize = 28.0f;
 const float kTimesPadding = 12.0f;
@@ -66,22 +63,9 @@ OptionButton* VictoryButtonBar::createOptionButton(const std::string& icon) {
     return button;
 }
 
-VictoryButtonBar::~VictoryButtonBar() {
-    if (_keyListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
-}
-
 void VictoryButtonBar::onEnter() {
     Node::onEnter();
-    if (_keyListener)
-        return;
-    _keyListener = engine::EventListenerKeyboard::create();
-    _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
-        if (onFocusKey(code, event->isShiftDown()))
-            event->stopPropagation();
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _keyListener.get(), this);
+    _keys.listen(this, [this](engine::KeyCode code, bool shift) { return onFocusKey(code, shift); });
 }
 
 bool VictoryButtonBar::onFocusKey(engine::KeyCode code, bool shift) {
@@ -92,10 +76,9 @@ bool VictoryButtonBar::onFocusKey(engine::KeyCode code, bool shift) {
     _focus.attach(this, _theme);
     using Handler = void (VictoryButtonBar::*)(engine::Ref*, engine::Widget::TouchEventType);
     const auto tapOf = [this](engine::Widget* button, Handler handler) {
-        return [this, button, handler] {
-            (this->*handler)(button, engine::Widget::TouchEventType::BEGAN);
-            (this->*handler)(button, engine::Widget::TouchEventType::ENDED);
-        };
+        return wholeTap(button, [this, handler](engine::Ref* sender, engine::Widget::TouchEventType type) {
+            (this->*handler)(sender, type);
+        });
     };
     std::vector<FocusItem> items;
     items.emplace_back(_backButton, tapOf(_backButton, &VictoryButtonBar::onBack));

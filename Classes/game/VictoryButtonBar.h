@@ -5,7 +5,6 @@
 #include "kit/Buttons.h"
 #include "kit/KeyboardFocus.h"
 
-#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
@@ -66,7 +65,6 @@ public:
     KeyboardFocus& getKeyboardFocus() { return _focus; }
     bool onFocusKey(engine::KeyCode code, bool shift);
     void onEnter() override;
-    ~VictoryButtonBar() override;
 
 protected:
     VictoryButtonBar() = default;
@@ -81,5 +79,5 @@ private:
     SharpText* _mistakesText = nullptr;
     ColorTheme* _theme = nullptr;
     KeyboardFocus _focus;
-    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    FocusKeyListener _keys;
 };

@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerKeyboard.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 
@@ -132,23 +131,10 @@ void AlertDialog::onVisibleAreaChanged() {
     layoutElements();
 }
 
-AlertDialog::~AlertDialog() {
-    if (_keyListener)
-        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_keyListener.get());
-}
-
 void AlertDialog::onEnter() {
     BlockerLayer::onEnter();
     layoutElements();
-    if (!_keyListener) {
-        _keyListener = engine::EventListenerKeyboard::create();
-        _keyListener->onKeyPressed = [this](engine::KeyCode code, engine::EventKeyboard* event) {
-            if (onFocusKey(code, event->isShiftDown()))
-                event->stopPropagation();
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            _keyListener.get(), this);
-    }
+    _keys.listen(this, [this](engine::KeyCode code, bool shift) { return onFocusKey(code, shift); });
     refreshFocus();
     if (KeyboardFocus::isKeyboardActive())
         _focus.show();

@@ -16,7 +16,6 @@ class ColorTheme;
 class SharpText;
 
 namespace engine {
-class EventListenerKeyboard;
 class Scale9Sprite;
 } // namespace engine
 
@@ -45,7 +44,6 @@ public:
 
     static AlertDialog* create(const std::string& title, const std::string& message, ColorTheme* theme,
                                const std::vector<std::string>& buttonTitles);
-    ~AlertDialog() override;
     // The layer's own init stays reachable beside this one.
     using BlockerLayer::init;
     virtual bool init(const std::string& title, const std::string& message, ColorTheme* theme,
@@ -99,7 +97,7 @@ private:
     SharpText* _messageLabel = nullptr;
     std::vector<DialogButton*> _buttons;
     KeyboardFocus _focus;
-    engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
+    FocusKeyListener _keys;
 
     void refreshFocus();
 };

@@ -1,6 +1,8 @@
 // KeyboardFocus: the keys, the moves among item boxes, keeping the focus across new items, the ring.
 #include "kit/KeyboardFocus.h"
 
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Node.h"
 
 #include <cmath>
@@ -177,4 +179,29 @@ void KeyboardFocus::show() {
 void KeyboardFocus::hide() {
     if (_ring)
         _ring->hide();
+}
+
+std::function<void()> wholeTap(engine::Widget* button,
+                               std::function<void(engine::Ref*, engine::Widget::TouchEventType)> handler) {
+    return [button, handler = std::move(handler)] {
+        handler(button, engine::Widget::TouchEventType::BEGAN);
+        handler(button, engine::Widget::TouchEventType::ENDED);
+    };
+}
+
+FocusKeyListener::~FocusKeyListener() {
+    if (_listener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(_listener.get());
+}
+
+void FocusKeyListener::listen(engine::Node* host, std::function<bool(engine::KeyCode, bool)> onKey) {
+    if (_listener)
+        return;
+    _listener = engine::EventListenerKeyboard::create();
+    _listener->onKeyPressed = [onKey = std::move(onKey)](engine::KeyCode code, engine::EventKeyboard* event) {
+        if (onKey(code, event->isShiftDown()))
+            event->stopPropagation();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _listener.get(), host);
 }

@@ -7,6 +7,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/event/EventKeyboard.h"
+#include "engine/event/EventListenerKeyboard.h"
+#include "engine/ui/Widget.h"
 
 #include <functional>
 #include <vector>
@@ -37,6 +39,27 @@ struct FocusItem {
 // Enter and Space press the focused item.
 // While the ring is hidden (at first, and after a touch or a mouse move), the first of these keys only
 // shows it where the focus is, so nothing is pressed unseen.
+// What pressing a focused button does: a whole tap on it, began then ended, so its handler behaves as for a
+// finger.
+std::function<void()> wholeTap(engine::Widget* button,
+                               std::function<void(engine::Ref*, engine::Widget::TouchEventType)> handler);
+
+// The keys a modal layer (a dialog, the pause menu, the victory bar) takes for its own focus while it is on
+// stage: `onKey` answers whether it took the key, and a taken key goes no further. The listener leaves the
+// dispatcher with this object.
+class FocusKeyListener {
+public:
+    FocusKeyListener() = default;
+    FocusKeyListener(const FocusKeyListener&) = delete;
+    FocusKeyListener& operator=(const FocusKeyListener&) = delete;
+    ~FocusKeyListener();
+    // Listens once, at the scene-graph priority of `host`; later calls change nothing.
+    void listen(engine::Node* host, std::function<bool(engine::KeyCode code, bool shift)> onKey);
+
+private:
+    engine::RefPtr<engine::EventListenerKeyboard> _listener;
+};
+
 class KeyboardFocus {
 public:
     static constexpr int kRingZOrder = 1000;
