@@ -136,27 +136,35 @@ def fault_runs(options):
     # The superuser writes whatever the modes say: as the superuser, the mode-000 run is made as "nobody".
     as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if root else []
 
+    def nobody_reaches_the_build():
+        """Whether "nobody" may run the program and use the work folder (not so in a private temporary
+        folder, such as mktemp's)."""
+        probe = subprocess.run(as_nobody + ["sh", "-c", 'test -x "$0" && test -w "$1" && test -x "$1"',
+                                            options.binary, os.path.join(options.work, "shots")],
+                               capture_output=True)
+        return probe.returncode == 0
+
     def mode_000(data):
-        if root and shutil.which("setpriv") is None:
+        if root and (shutil.which("setpriv") is None or not nobody_reaches_the_build()):
             return False
         install(options, data)
         os.chmod(data, 0)
         return True
 
+    shots = os.path.join(options.work, "shots")
+    os.makedirs(shots, exist_ok=True)
+    os.chmod(shots, 0o777)
     faults = [("read-only", read_only), ("full", full), ("a file", a_file), ("mode 000", mode_000)]
     for name, make in faults:
         data = os.path.join(options.work, name.replace(" ", "-"))
         fresh(data)
         try:
             if not make(data):
-                print("skipped: %s (%s)" % (name, "no setpriv to run it as another user" if name == "mode 000"
-                                                  else "no tmpfs could be mounted"))
+                print("skipped: %s (%s)" % (name, "no setpriv, or the build tree is out of another user's reach"
+                                                  if name == "mode 000" else "no tmpfs could be mounted"))
                 continue
             before = contents(data) if os.path.isdir(data) and os.access(data, os.R_OK) else {}
             prefix = as_nobody if name == "mode 000" else []
-            shots = os.path.join(options.work, "shots")
-            os.makedirs(shots, exist_ok=True)
-            os.chmod(shots, 0o777)
             shot = os.path.join(shots, name.replace(" ", "-") + ".png")
             # A cell painted, then a pause (which saves) and back to the board.
             script = os.path.join(options.work, name.replace(" ", "-") + ".script")
