@@ -9,9 +9,9 @@
 #include "gameplay/Level.h"
 #include "kit/AlertDialog.h"
 #include "kit/DynamicBackground.h"
+#include "kit/InterstitialTutorialLayer.h"
 #include "services/AddManager.h"
 #include "services/SceneNavigator.h"
-#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/core/Director.h"
 
