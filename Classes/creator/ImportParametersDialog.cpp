@@ -43,8 +43,9 @@ std::string withoutLineFeeds(std::string text) {
 
 } // namespace
 
-ImportParametersDialog* ImportParametersDialog::create() {
+ImportParametersDialog* ImportParametersDialog::create(ColorTheme* theme) {
     auto* dialog = new ImportParametersDialog();
+    dialog->_theme = theme;
     return autoreleaseOrDelete(dialog, dialog->init());
 }
 
@@ -119,7 +120,41 @@ void ImportParametersDialog::setContentSize(const Size& size) {
 
 void ImportParametersDialog::onEnter() {
     LayerColor::onEnter();
+    _keys.listen(this, [this](KeyCode code, bool shift) { return onFocusKey(code, shift); });
+    refreshFocus();
     _widthBox->openKeyboard();
+    if (KeyboardFocus::isKeyboardActive())
+        _focus.show();
+}
+
+void ImportParametersDialog::refreshFocus() {
+    _focus.attach(this, _theme);
+    // A box the focus reaches takes the typing; on a button no box does, so Enter reaches the focus.
+    _focus.setReveal([this](Node* node) {
+        if (node == _widthBox || node == _cellsBox) {
+            static_cast<EditBox*>(node)->openKeyboard();
+            return;
+        }
+        _widthBox->closeKeyboard();
+        _cellsBox->closeKeyboard();
+    });
+    std::vector<FocusItem> items;
+    items.emplace_back(_widthBox, [this] { _widthBox->openKeyboard(); });
+    items.emplace_back(_cellsBox, [this] { _cellsBox->openKeyboard(); });
+    items.emplace_back(_doneButton, [this] { done(); });
+    items.emplace_back(_cancelButton, [this] { cancel(); });
+    _focus.setItems(std::move(items));
+}
+
+bool ImportParametersDialog::onFocusKey(KeyCode code, bool shift) {
+    // Done or Cancel may let the dialog go; it stays alive until the key is handled.
+    RefPtr<ImportParametersDialog> keep(this);
+    return _focus.handleKey(code, shift);
+}
+
+void ImportParametersDialog::editBoxEditingDidBegin(EditBox* box) {
+    // A tap or the return key chose the box: the focus goes along.
+    _focus.moveTo(box);
 }
 
 void ImportParametersDialog::editBoxReturn(EditBox* box) {

@@ -1,11 +1,14 @@
 // ImportParametersDialog: asks the JSON puzzle importer for a board width and a string of cell digits.
 #pragma once
 
+#include "kit/KeyboardFocus.h"
+
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/EditBox.h"
 
 #include <string>
 
+class ColorTheme;
 class ImportParametersDialog;
 
 namespace engine {
@@ -24,18 +27,22 @@ public:
 
 // A nearly opaque white layer with a caption, a width box (digits only), a cells box (digits only) and
 // the "Done" and "Cancel" buttons. The return key in the width box moves to the cells box; in the cells
-// box it is "Done". It swallows the touches it gets, so the board under it stays untouched.
+// box it is "Done". Tab, Shift+Tab and the arrows move a focus ring over the two boxes and the buttons
+// (a box it reaches takes the typing; Enter or Space presses a button it is on). It swallows the touches
+// it gets, so the board under it stays untouched.
 class ImportParametersDialog : public engine::LayerColor, public engine::EditBoxDelegate {
 public:
     static constexpr float kFontSize = 26.0f;
     static constexpr float kRowHeight = 50.0f;
 
-    static ImportParametersDialog* create();
+    // The focus ring takes the theme's colours; without a theme the keys still move the focus.
+    static ImportParametersDialog* create(ColorTheme* theme);
     bool init() override;
 
     void setContentSize(const engine::Size& size) override;
     void onEnter() override;
     void editBoxReturn(engine::EditBox* box) override;
+    void editBoxEditingDidBegin(engine::EditBox* box) override;
 
     void done();
     void cancel();
@@ -48,6 +55,7 @@ public:
     engine::EditBox* getCellsBox() const { return _cellsBox; }
     engine::Button* getDoneButton() const { return _doneButton; }
     engine::Button* getCancelButton() const { return _cancelButton; }
+    KeyboardFocus& getKeyboardFocus() { return _focus; }
 
     // Not owned.
     ImportParametersDialogDelegate* delegate = nullptr;
@@ -56,6 +64,9 @@ protected:
     ImportParametersDialog() = default;
 
 private:
+    void refreshFocus();
+    bool onFocusKey(engine::KeyCode code, bool shift);
+
     engine::Label* _caption = nullptr;
     engine::Label* _message = nullptr;
     engine::Label* _widthCaption = nullptr;
@@ -64,4 +75,7 @@ private:
     engine::EditBox* _cellsBox = nullptr;
     engine::Button* _doneButton = nullptr;
     engine::Button* _cancelButton = nullptr;
+    ColorTheme* _theme = nullptr;
+    KeyboardFocus _focus;
+    FocusKeyListener _keys;
 };

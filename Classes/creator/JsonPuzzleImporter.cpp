@@ -43,7 +43,7 @@ void JsonPuzzleImporter::setContentSize(const Size& size) {
 void JsonPuzzleImporter::openParametersDialog() {
     if (_parametersDialog || _dialog)
         return;
-    _parametersDialog = ImportParametersDialog::create();
+    _parametersDialog = ImportParametersDialog::create(_theme);
     if (_parametersDialog == nullptr)
         return;
     _parametersDialog->delegate = this;

@@ -117,6 +117,18 @@ void KeyboardFocus::setItems(std::vector<FocusItem> items) {
         show();
 }
 
+void KeyboardFocus::moveTo(const engine::Node* node) {
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        if (_items[i].node != node)
+            continue;
+        _index = static_cast<int>(i);
+        _focused = _items[i].node;
+        if (isShown())
+            show();
+        return;
+    }
+}
+
 engine::Node* KeyboardFocus::getFocusedNode() const {
     return _focused.get();
 }

@@ -98,6 +98,10 @@ public:
     void hide();
     bool isShown() const { return _ring && _ring->isShown(); }
 
+    // Puts the focus on `node` when it is one of the items (the player went there another way, as by the
+    // return key of a text box); the ring follows if it is shown. Nothing is pressed or revealed.
+    void moveTo(const engine::Node* node);
+
     int getIndex() const { return _index; }
     engine::Node* getFocusedNode() const;
     FocusRing* getRing() const { return _ring.get(); }

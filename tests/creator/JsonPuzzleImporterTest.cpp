@@ -2,8 +2,11 @@
 #include "CreatorTestFixture.h"
 
 #include "creator/JsonPuzzleImporter.h"
+#include "kit/KeyboardFocus.h"
 #include "model/Defaults.h"
 
+#include "engine/core/Director.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 
@@ -18,6 +21,15 @@ protected:
     static void type(engine::EditBox* box, const std::string& text) {
         box->openKeyboard();
         box->insertText(text);
+    }
+    void key(engine::KeyCode code, bool shift = false) {
+        engine::Director::getInstance()->getEventDispatcher()->handleKeyPressed(
+            code, shift ? engine::KeyModifier::SHIFT : engine::KeyModifier::NONE);
+        steps(1);
+    }
+    void TearDown() override {
+        KeyboardFocus::setKeyboardActive(false);
+        CreatorTest::TearDown();
     }
 };
 
@@ -81,4 +93,50 @@ TEST_F(JsonPuzzleImporterTest, TheDialogShieldsTheBoard) {
     tapCell(0, 0);
     EXPECT_EQ(cell(0, 0), 0);
     ASSERT_NE(importer->getParametersDialog(), nullptr);
+}
+
+TEST_F(JsonPuzzleImporterTest, TheKeyboardMovesOverTheBoxesAndButtonsAndPressesThem) {
+    using engine::KeyCode;
+    JsonPuzzleImporter* importer = openImporter();
+    press(importer->getEnterButton());
+    ImportParametersDialog* dialog = importer->getParametersDialog();
+    ASSERT_NE(dialog, nullptr);
+    KeyboardFocus& focus = dialog->getKeyboardFocus();
+    // The first key shows the ring where the typing is; the next ones move it, and a box it reaches
+    // takes the typing.
+    key(KeyCode::TAB);
+    EXPECT_TRUE(focus.isShown());
+    EXPECT_EQ(focus.getFocusedNode(), dialog->getWidthBox());
+    dialog->getWidthBox()->insertText("3");
+    key(KeyCode::TAB);
+    EXPECT_EQ(focus.getFocusedNode(), dialog->getCellsBox());
+    EXPECT_TRUE(dialog->getCellsBox()->isEditing());
+    dialog->getCellsBox()->insertText("120021");
+    key(KeyCode::TAB);
+    EXPECT_EQ(focus.getFocusedNode(), dialog->getDoneButton());
+    EXPECT_FALSE(dialog->getCellsBox()->isEditing()) << "on a button no box takes the keys";
+    testing::internal::CaptureStdout();
+    key(KeyCode::ENTER);
+    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty()) << "the picture is printed";
+    EXPECT_EQ(importer->getParametersDialog(), nullptr);
+    EXPECT_EQ(level->getPuzzle().data, Matrix({{0, 11, 5}, {5, 11, 0}}));
+}
+
+TEST_F(JsonPuzzleImporterTest, TheFocusFollowsTheReturnKeyAndGoesRoundToCancel) {
+    using engine::KeyCode;
+    JsonPuzzleImporter* importer = openImporter();
+    press(importer->getEnterButton());
+    ImportParametersDialog* dialog = importer->getParametersDialog();
+    ASSERT_NE(dialog, nullptr);
+    KeyboardFocus& focus = dialog->getKeyboardFocus();
+    key(KeyCode::TAB);
+    dialog->getWidthBox()->returnPressed();
+    EXPECT_EQ(focus.getFocusedNode(), dialog->getCellsBox()) << "the return key moved the typing on";
+    key(KeyCode::TAB, true);
+    key(KeyCode::TAB, true);
+    EXPECT_EQ(focus.getFocusedNode(), dialog->getCancelButton()) << "Shift+Tab goes round";
+    key(KeyCode::SPACE);
+    EXPECT_EQ(importer->getParametersDialog(), nullptr);
+    EXPECT_EQ(level->getPuzzle().data, Matrix({{0}}));
+    EXPECT_TRUE(level->isListening());
 }
