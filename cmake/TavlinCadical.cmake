@@ -6,7 +6,10 @@ if(EMSCRIPTEN)
 endif()
 find_path(CADICAL_INCLUDE_DIR cadical.hpp HINTS ${cadical_hints} PATH_SUFFIXES include ${cadical_find})
 find_library(CADICAL_LIBRARY NAMES libcadical.a cadical HINTS ${cadical_hints} PATH_SUFFIXES lib ${cadical_find})
-if(NOT CADICAL_INCLUDE_DIR OR NOT CADICAL_LIBRARY)
+if((NOT CADICAL_INCLUDE_DIR OR NOT CADICAL_LIBRARY) AND EMSCRIPTEN)
+  message(FATAL_ERROR "The web sysroot lacks CaDiCaL (libcadical.a): rerun scripts/web, which builds it, or "
+                      "configure with -DTAVLIN_CADICAL=OFF to solve without it")
+elseif(NOT CADICAL_INCLUDE_DIR OR NOT CADICAL_LIBRARY)
   message(FATAL_ERROR "CaDiCaL not found (cadical.hpp and libcadical.a): install libcadical-dev "
                       "(scripts/setup-deps does), or configure with -DTAVLIN_CADICAL=OFF to solve without it")
 endif()

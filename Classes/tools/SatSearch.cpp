@@ -30,8 +30,9 @@ public:
         for (int j = 0; j <= static_cast<int>(runs.size()); ++j) {
             const int width = j < static_cast<int>(runs.size()) ? runs[static_cast<size_t>(j)].count : 0;
             for (int t = 0; t <= width; ++t) {
-                _run[static_cast<size_t>(_offset[static_cast<size_t>(j)] + t)] = j;
-                _step[static_cast<size_t>(_offset[static_cast<size_t>(j)] + t)] = t;
+                const int state = _offset[static_cast<size_t>(j)] + t;
+                _run[static_cast<size_t>(state)] = j;
+                _step[static_cast<size_t>(state)] = t;
             }
         }
     }
