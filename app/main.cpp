@@ -30,7 +30,8 @@ namespace {
 const std::vector<engine::OptionSpec> kGameOptions = {
     {"--puzzle", true, "", "ID", "open the installed puzzle with this identifier"},
     {"--open", true, "", "FILE",
-     "play a puzzle file (" + PuzzleFile::playableExtensions() + "); it is kept in the \"Opened puzzles\" pack"},
+     "play a puzzle file (" + PuzzleFile::playableExtensions() +
+         "); it is kept in the \"Opened puzzles\" pack"},
     {"--creator", false, "", "", "open the puzzle creator"},
     {"--import", true, "", "FILE", "screen the puzzles of the JSON file FILE of the data folder"},
     {"--json-importer", false, "", "", "open the JSON puzzle importer"},

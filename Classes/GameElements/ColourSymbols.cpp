@@ -1,8 +1,8 @@
 // ColourSymbols: the setting, the symbol of a value in picker order and the symbol sprite.
 #include "GameElements/ColourSymbols.h"
 
-#include "model/ClueContrast.h"
 #include "kit/PictureNames.h"
+#include "model/ClueContrast.h"
 
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"

@@ -1,11 +1,11 @@
 // The finger list and the begin, move, end and cancel routing of the gesture dispatcher.
 #include "GameElements/ListenerDispatcher.h"
 
+#include "GameElements/DispatchableListener.h"
 #include "engine/core/Director.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
-#include "GameElements/DispatchableListener.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The invisible layer that holds the board and lets two fingers pan and pinch it within its bounds.
 #pragma once
 
+#include "GameElements/DispatchableListener.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/LayerColor.h"
-#include "GameElements/DispatchableListener.h"
 
 #include <vector>
 

@@ -126,8 +126,7 @@ void PinnedClueLayer::refresh() {
     _clip = Rect(area.origin - getPosition(), area.size);
     // The solved picture shows alone: its bars leave as it moves, and nothing is pinned or cut away.
     if (grid != nullptr && grid->isVisible() && !grid->isShowingVictory() && area.size.width > 0.0f &&
-        area.size.height > 0.0f &&
-        grid->getRows() > 0 && grid->getColumns() > 0)
+        area.size.height > 0.0f && grid->getRows() > 0 && grid->getColumns() > 0)
         pinLines(grid);
     end(_rows);
     end(_columns);

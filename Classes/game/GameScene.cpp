@@ -207,8 +207,8 @@ void GameScene::layoutScene() {
     // In landscape a small board grows to fill its area, up to kLargestLandscapeScale.
     float smallestStart = legibleScale(layout);
     if (layout.arrangement != GameLayout::Arrangement::Portrait)
-        smallestStart = std::max(smallestStart,
-                                 std::min(kLargestLandscapeScale, BoardFit::fillingScale(layout.boardArea, board)));
+        smallestStart = std::max(
+            smallestStart, std::min(kLargestLandscapeScale, BoardFit::fillingScale(layout.boardArea, board)));
     _level->setBoardArea(layout.boardArea, smallestStart);
     _victoryBar->setContentSize(layout.victoryBar.size);
     _victoryBar->setPosition(Vec2(layout.victoryBar.getMidX(), layout.victoryBar.getMidY()));

@@ -7,19 +7,19 @@
 #include "GameElements/ColorPicker.h"
 #include "GameElements/ColorPickerButton.h"
 #include "GameElements/GameGrid/GameTile.h"
+#include "GameElements/ListenerDispatcher.h"
 #include "GameElements/PanZoomLayer.h"
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "GameElements/SelectionCounter.h"
 #include "gameplay/EventListenerLongPress.h"
 #include "gameplay/LevelDelegate.h"
-#include "GameElements/ListenerDispatcher.h"
 #include "gameplay/rules/PlayAids.h"
+#include "kit/PostponedTutorial.h"
 #include "model/CellValue.h"
 #include "services/EventLoggingManager.h"
 #include "services/SoundManager.h"
 #include "storage/Threading.h"
 #include "themes/ColorTheme.h"
-#include "kit/PostponedTutorial.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -208,13 +208,15 @@ void Level::setBoardArea(const Rect& area, float smallestStart) {
 void Level::centrePanZoomLayer() {
     const Size layer = _panZoomLayer->getContentSize();
     const float s = _panZoomLayer->getScale();
-    // A board shown whole stands in the middle of its area; one zoomed in to read its clues starts at
-    // its top left, where the clues are.
-    Vec2 position(_boardArea.getMidX() - layer.width * 0.5f * s,
-                  _boardArea.getMidY() - layer.height * 0.5f * s);
-    if (s > _panZoomLayer->GetMinScale())
-        position = Vec2(std::min(position.x, _boardArea.getMinX()),
-                        std::max(position.y, _boardArea.getMaxY() - layer.height * s));
+    const float width = layer.width * s;
+    const float height = layer.height * s;
+    // A board stands in the middle of its area along each side it fits in; along a side it runs past
+    // (zoomed in to read its clues) it starts at its top or left, where the clues are.
+    Vec2 position(_boardArea.getMidX() - width * 0.5f, _boardArea.getMidY() - height * 0.5f);
+    if (width > _boardArea.size.width)
+        position.x = _boardArea.getMinX();
+    if (height > _boardArea.size.height)
+        position.y = _boardArea.getMaxY() - height;
     _panZoomLayer->LayerColor::setPosition(position);
 }
 

@@ -2,9 +2,9 @@
 // cells, with the colour pick, the clue-bar tap, undo, hints and the victory.
 #pragma once
 
+#include "GameElements/DispatchableListener.h"
 #include "GameElements/GameBottomBar.h"
 #include "GameElements/GameGrid/InformativeGameGrid.h"
-#include "GameElements/DispatchableListener.h"
 #include "gameplay/rules/Board.h"
 #include "gameplay/rules/Hint.h"
 #include "gameplay/rules/LevelUndoManager.h"

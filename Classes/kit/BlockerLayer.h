@@ -7,10 +7,10 @@ namespace engine {
 class EventListenerTouchOneByOne;
 }
 
-// Opaque white and as large as the visible area at creation; subclasses set their own colour and opacity. Its one-by-one
-// listener sits at the layer's scene-graph priority, claims every touch that begins and swallows it, so
-// only what is drawn above the layer (its own children, such as a dialog's buttons) still gets touches.
-// While the layer is off the stage the listener is skipped.
+// Opaque white and as large as the visible area at creation; subclasses set their own colour and opacity. Its
+// one-by-one listener sits at the layer's scene-graph priority, claims every touch that begins and swallows
+// it, so only what is drawn above the layer (its own children, such as a dialog's buttons) still gets
+// touches. While the layer is off the stage the listener is skipped.
 class BlockerLayer : public engine::LayerColor {
 public:
     static BlockerLayer* create();

@@ -12,11 +12,11 @@
 #include "model/MatrixSize.h"
 #include "services/AddManager.h"
 #include "services/AnalyticsPlugin.h"
-#include "shell/MainAssembly.h"
-#include "shell/NavigationScene.h"
 #include "services/PluginHost.h"
 #include "services/SceneNavigator.h"
 #include "services/SoundManager.h"
+#include "shell/MainAssembly.h"
+#include "shell/NavigationScene.h"
 #include "storage/FileLevelDatasource.h"
 #include "storage/FileReader.h"
 #include "storage/PuzzlePackParser.h"
@@ -317,7 +317,8 @@ void AppDelegate::openStartFile(NavigationScene* root) {
         if (!OpenedPuzzles::addToPack(pack, opened.puzzle, kept, added))
             failure = std::string("the \"") + OpenedPuzzles::kPackName + "\" pack is full";
         else if (added && !FileReader::savePack(pack))
-            logWarning("\nthe opened puzzle could not be kept in the data folder; it is played without saving");
+            logWarning(
+                "\nthe opened puzzle could not be kept in the data folder; it is played without saving");
     }
     if (!failure.empty()) {
         std::fprintf(stderr, "tavlin: %s\n", failure.c_str());

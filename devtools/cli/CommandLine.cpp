@@ -34,7 +34,8 @@ InputFile::InputFile(const std::string& operand, const char* suffix) : _path(ope
         return;
     }
     const char* folder = std::getenv("TMPDIR");
-    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/tavlin-tools-stdin-XXXXXX" + suffix;
+    std::string name =
+        std::string(folder && *folder ? folder : "/tmp") + "/tavlin-tools-stdin-XXXXXX" + suffix;
     const int fd = ::mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
     if (fd < 0) {
         _error = std::string("standard input: no temporary file to hold it (") + std::strerror(errno) + ")";
@@ -224,8 +225,8 @@ bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat
                std::string& error) {
     if (arguments.has("--format")) {
         if (!PuzzleFile::formatFromName(arguments.value("--format"), format)) {
-            error = "unknown format \"" + arguments.value("--format") + "\" (" + PuzzleFile::nameList(PuzzleFile::any) +
-                    ")";
+            error = "unknown format \"" + arguments.value("--format") + "\" (" +
+                    PuzzleFile::nameList(PuzzleFile::any) + ")";
             return false;
         }
         return true;
@@ -236,7 +237,8 @@ bool formatFor(const Arguments& arguments, const std::string& path, PuzzleFormat
         return false;
     }
     if (!PuzzleFile::formatForPath(path, format)) {
-        error = path + ": cannot tell the format from the name; use --format " + PuzzleFile::nameList(PuzzleFile::any);
+        error = path + ": cannot tell the format from the name; use --format " +
+                PuzzleFile::nameList(PuzzleFile::any);
         return false;
     }
     return true;

@@ -101,11 +101,12 @@ int runFromImage(const std::vector<std::string>& args) {
         return usageError("from-image", error);
     }
     if (arguments.has("--help")) {
-        std::fputs(helpText(kHelp, kOptions,
-                            "Exit codes: 0 the draft is unique, 1 it has several solutions or the check timed\n"
-                            "out, 2 bad usage or an unreadable picture.\n")
-                       .c_str(),
-                   stdout);
+        std::fputs(
+            helpText(kHelp, kOptions,
+                     "Exit codes: 0 the draft is unique, 1 it has several solutions or the check timed\n"
+                     "out, 2 bad usage or an unreadable picture.\n")
+                .c_str(),
+            stdout);
         return EXIT_OK;
     }
     if (arguments.operands().size() != 1) {

@@ -14,8 +14,8 @@ namespace {
 
 const std::vector<OptionSpec> kOptions = {
     {"--pack", true, "", "ID", "identifier of the new pack (required)"},
-    {"--output", true, "-o", "FILE", "the pack file to write (required); an existing file is kept unless --force",
-     "--out"},
+    {"--output", true, "-o", "FILE",
+     "the pack file to write (required); an existing file is kept unless --force", "--out"},
     {"--first-id", true, "", "N", "identifier of the first puzzle"},
     {"--name", true, "", "TEXT", "the pack's name (default \"Pack ID\")"},
     formatOption(),
@@ -36,9 +36,8 @@ const char* kIntro =
     "unless --keep-ambiguous is given; its picture is the file's picture, else the solution found.\n"
     "The difficulty is 1 for line logic, 2 for probing, 3 for search.\n";
 
-const char* kOutro =
-    "Exit codes: 0 every puzzle imported, 1 some puzzle left out (the others are written),\n"
-    "2 bad usage, an unreadable file or a pack that could not be written.\n";
+const char* kOutro = "Exit codes: 0 every puzzle imported, 1 some puzzle left out (the others are written),\n"
+                     "2 bad usage, an unreadable file or a pack that could not be written.\n";
 
 std::string notUniqueReason(const FastSolverResult& result) {
     switch (result.outcome) {

@@ -19,7 +19,8 @@ namespace {
 
 const std::vector<OptionSpec> kOptions = {
     formatOption(),
-    {"--timeout", true, "", "SECONDS", "stop waiting for a puzzle after this long; it is reported as timed out"},
+    {"--timeout", true, "", "SECONDS",
+     "stop waiting for a puzzle after this long; it is reported as timed out"},
     {"--messages", false, "", "", "also print the measurement's own messages"},
     {"--json", false, "", "", "print one JSON document, written a puzzle at a time as each is measured"},
     {"--help", false, "-h", "", "print this help"},
@@ -36,8 +37,9 @@ const char* kIntro =
     "the size of the puzzle; compare with 'tavlin-tools solve'. FILE \"-\" is the standard input\n"
     "(give --format).\n";
 
-const char* kOutro = "Exit codes: 0 every puzzle measured with exactly one picture, 1 otherwise, 2 bad usage or an\n"
-                     "unreadable file.\n";
+const char* kOutro =
+    "Exit codes: 0 every puzzle measured with exactly one picture, 1 otherwise, 2 bad usage or an\n"
+    "unreadable file.\n";
 
 struct Measurement {
     std::mutex mutex;

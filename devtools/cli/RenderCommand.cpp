@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 
 const std::vector<OptionSpec> kOptions = {
     {"--output", true, "-o", "PNG", "the picture to write (replaced atomically; required)", "--out"},
-    {"--solution", false, "", "", "fill the grid with the solved picture (the file's, else the unique solution)"},
+    {"--solution", false, "", "",
+     "fill the grid with the solved picture (the file's, else the unique solution)"},
     {"--puzzle", true, "", "N", "the N-th puzzle of the file (default 1)"},
     {"--cell", true, "", "PX", "pixels per cell, 8 to 128 (default 32)"},
     formatOption("NAME"),
-    {"--resources", true, "", "DIR", "the game's resource folder, for the font (default: Resources beside the program)"},
+    {"--resources", true, "", "DIR",
+     "the game's resource folder, for the font (default: Resources beside the program)"},
     {"--json", false, "", "", "print where the grid stands as one JSON document instead of text"},
     {"--help", false, "-h", "", "print this help"},
 };
@@ -419,10 +421,15 @@ int runRender(const std::vector<std::string>& args) {
         JsonWriter& w = json.writer();
         w.StartObject();
         writeString(w, "output", out);
-        for (const auto& [key, value] :
-             {std::pair<const char*, int>{"width", layout.width}, {"height", layout.height},
-              {"columns", clues.columns}, {"rows", clues.rows}, {"cell", cell}, {"gridLeft", layout.gridLeft},
-              {"gridTop", layout.gridTop}, {"pitch", layout.pitch}, {"separator", layout.separator}}) {
+        for (const auto& [key, value] : {std::pair<const char*, int>{"width", layout.width},
+                                         {"height", layout.height},
+                                         {"columns", clues.columns},
+                                         {"rows", clues.rows},
+                                         {"cell", cell},
+                                         {"gridLeft", layout.gridLeft},
+                                         {"gridTop", layout.gridTop},
+                                         {"pitch", layout.pitch},
+                                         {"separator", layout.separator}}) {
             w.Key(key);
             w.Int(value);
         }

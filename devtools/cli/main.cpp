@@ -41,9 +41,10 @@ void printHelp(FILE* out) {
         }
         std::fprintf(out, "  %-10s %-16s %s\n", format.name, extensions.c_str(), format.description);
     }
-    std::fprintf(out, "\nEvery command takes --help and --json, and \"-\" for the standard input where it reads a\n"
-                      "FILE; output goes to the standard output, problems to the standard error. Exit codes:\n"
-                      "0 success, 1 a failed check, 2 bad usage or unreadable input.\n");
+    std::fprintf(
+        out, "\nEvery command takes --help and --json, and \"-\" for the standard input where it reads a\n"
+             "FILE; output goes to the standard output, problems to the standard error. Exit codes:\n"
+             "0 success, 1 a failed check, 2 bad usage or unreadable input.\n");
 }
 
 } // namespace

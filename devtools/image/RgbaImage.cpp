@@ -17,9 +17,9 @@ void blendPixel(const uint8_t* s, uint8_t* d) {
     const float da = static_cast<float>(d[3]) / 255.0f;
     const float outA = sa + da * (1.0f - sa);
     for (int c = 0; c < 3; ++c) {
-        const float v = outA > 0.0f
-                            ? (static_cast<float>(s[c]) * sa + static_cast<float>(d[c]) * da * (1.0f - sa)) / outA
-                            : 0.0f;
+        const float v =
+            outA > 0.0f ? (static_cast<float>(s[c]) * sa + static_cast<float>(d[c]) * da * (1.0f - sa)) / outA
+                        : 0.0f;
         d[c] = static_cast<uint8_t>(v + 0.5f);
     }
     d[3] = static_cast<uint8_t>(outA * 255.0f + 0.5f);

@@ -46,7 +46,9 @@ public:
 
 private:
     std::size_t offset(int x, int y) const {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4;
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                static_cast<std::size_t>(x)) *
+               4;
     }
 
     int _width = 0;

@@ -10,11 +10,11 @@ namespace engine {
 
 // One option a program takes. `valueName` and `help` only feed the help text.
 struct OptionSpec {
-    std::string name;           // "--timeout"
-    bool takesValue = false;    // "--timeout 5" or "--timeout=5"
-    std::string alias = {};     // "-t", or empty
-    std::string valueName = {}; // "SECONDS" in the help text
-    std::string help = {};      // one line for the help text
+    std::string name;            // "--timeout"
+    bool takesValue = false;     // "--timeout 5" or "--timeout=5"
+    std::string alias = {};      // "-t", or empty
+    std::string valueName = {};  // "SECONDS" in the help text
+    std::string help = {};       // one line for the help text
     std::string formerName = {}; // an older spelling still taken ("--out" for "--output"), not shown
 };
 

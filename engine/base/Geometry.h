@@ -68,7 +68,9 @@ inline constexpr Vec2 Vec2::ANCHOR_MIDDLE_RIGHT{1.0f, 0.5f};
 inline constexpr Vec2 Vec2::ANCHOR_MIDDLE_TOP{0.5f, 1.0f};
 inline constexpr Vec2 Vec2::ANCHOR_MIDDLE_BOTTOM{0.5f, 0.0f};
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return {v.x * s, v.y * s}; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return {v.x * s, v.y * s};
+}
 
 struct Size {
     float width = 0.0f;
@@ -145,9 +147,9 @@ struct AffineTransform {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The transform that applies `other` first and then this one.
     AffineTransform concat(const AffineTransform& other) const {
-        return {a * other.a + c * other.b,          b * other.a + d * other.b,
-                a * other.c + c * other.d,          b * other.c + d * other.d,
-                a * other.tx + c * other.ty + tx,   b * other.tx + d * other.ty + ty};
+        return {a * other.a + c * other.b,        b * other.a + d * other.b,
+                a * other.c + c * other.d,        b * other.c + d * other.d,
+                a * other.tx + c * other.ty + tx, b * other.tx + d * other.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;

@@ -49,7 +49,8 @@ std::string format(const char* text, va_list args) {
 }
 
 int openLogFile(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  S_IRUSR | S_IWUSR);
 }
 
 void writeAll(int fd, const std::string& text) {
@@ -146,7 +147,8 @@ bool setLogFile(const std::string& path, std::size_t maxBytes) {
     if (s.fd < 0)
         return false;
     struct stat info {};
-    s.fileBytes = ::fstat(s.fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    s.fileBytes =
+        ::fstat(s.fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
     if (!S_ISREG(info.st_mode)) {
         ::close(s.fd);
         s.fd = -1;

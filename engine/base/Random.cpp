@@ -10,7 +10,9 @@ Random& Random::getInstance() {
 
 Random::Random() : _generator(std::random_device{}()) {}
 
-void Random::seed(std::uint64_t value) { _generator.seed(value); }
+void Random::seed(std::uint64_t value) {
+    _generator.seed(value);
+}
 
 int Random::nextInt(int low, int high) {
     if (high <= low)
@@ -18,8 +20,12 @@ int Random::nextInt(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(_generator);
 }
 
-float Random::nextFloat() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_generator); }
+float Random::nextFloat() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(_generator);
+}
 
-float Random::nextFloat(float low, float high) { return low + (high - low) * nextFloat(); }
+float Random::nextFloat(float low, float high) {
+    return low + (high - low) * nextFloat();
+}
 
 } // namespace engine

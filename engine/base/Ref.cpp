@@ -11,9 +11,13 @@ namespace {
 std::atomic<std::size_t> liveObjects{0};
 }
 
-Ref::Ref() { ++liveObjects; }
+Ref::Ref() {
+    ++liveObjects;
+}
 
-Ref::~Ref() { --liveObjects; }
+Ref::~Ref() {
+    --liveObjects;
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0);
@@ -31,14 +35,18 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-std::size_t Ref::liveObjectCount() { return liveObjects.load(); }
+std::size_t Ref::liveObjectCount() {
+    return liveObjects.load();
+}
 
 AutoreleasePool& AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> objects;

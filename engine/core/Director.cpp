@@ -150,7 +150,8 @@ void Director::setNextScene() {
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
-        logWarning("Director: animation interval %g is not positive; keeping %g", seconds, _animationInterval);
+        logWarning("Director: animation interval %g is not positive; keeping %g", seconds,
+                   _animationInterval);
         return;
     }
     _animationInterval = seconds;

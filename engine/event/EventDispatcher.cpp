@@ -386,7 +386,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 void EventDispatcher::handleTouches(int code, const std::vector<int>& ids,
                                     const std::vector<Vec2>& viewPoints) {
     if (ids.size() != viewPoints.size()) {
-        logWarning("EventDispatcher: %zu touch ids but %zu positions; event ignored", ids.size(), viewPoints.size());
+        logWarning("EventDispatcher: %zu touch ids but %zu positions; event ignored", ids.size(),
+                   viewPoints.size());
         return;
     }
     Director* director = Director::getInstance();

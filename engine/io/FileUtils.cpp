@@ -321,7 +321,8 @@ bool FileUtils::removeFile(const std::string& path) {
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0)
         return true;
-    logWarning("cannot rename \"%s\" to \"%s\": %s", from.c_str(), to.c_str(), systemErrorText(errno).c_str());
+    logWarning("cannot rename \"%s\" to \"%s\": %s", from.c_str(), to.c_str(),
+               systemErrorText(errno).c_str());
     return false;
 }
 

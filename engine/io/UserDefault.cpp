@@ -41,8 +41,8 @@ void UserDefault::load() {
     // Copied, not moved: the damaged file stays until the first save replaces it, so that no step loses it.
     const std::string keep = FileUtils::getInstance()->keepDamagedCopy(_path);
     logWarning("settings \"%s\" are damaged (%s); %s \"%s\", starting from the defaults", _path.c_str(),
-        reason.c_str(), keep.empty() ? "no copy could be kept of" : "kept as",
-        keep.empty() ? _path.c_str() : keep.c_str());
+               reason.c_str(), keep.empty() ? "no copy could be kept of" : "kept as",
+               keep.empty() ? _path.c_str() : keep.c_str());
     _values.clear();
 }
 

@@ -176,7 +176,8 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& dire
         }
     }
     if (!sawCommon || _glyphs.empty() || _pageFiles.empty()) {
-        logWarning("BMFont: \"%s\" is not a text BMFont file (no common line, page or glyph)", nameForLog.c_str());
+        logWarning("BMFont: \"%s\" is not a text BMFont file (no common line, page or glyph)",
+                   nameForLog.c_str());
         return false;
     }
     if (_lineHeight <= 0)

@@ -59,7 +59,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const Value& textureName = member(sheet, "texture");
     const Value& frames = member(sheet, "frames");
     if (!textureName.isString() || textureName.asString().empty() || !frames.isMap()) {
-        logWarning("SpriteFrameCache: \"%s\" has no \"texture\" name or no \"frames\" dictionary", fullPath.c_str());
+        logWarning("SpriteFrameCache: \"%s\" has no \"texture\" name or no \"frames\" dictionary",
+                   fullPath.c_str());
         return false;
     }
     float scale = member(sheet, "scale").isNumber() ? member(sheet, "scale").asFloat() : 0.0f;
@@ -69,7 +70,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     Texture* texture = TextureCache::getInstance()->addImage(directory + textureName.asString());
     if (!texture) {
         logWarning("SpriteFrameCache: the picture of \"%s\" cannot be loaded; its frames are left out",
-            fullPath.c_str());
+                   fullPath.c_str());
         return false;
     }
     float textureW = static_cast<float>(texture->getPixelsWide());
@@ -92,7 +93,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         if (!ok) {
             ++skipped;
             logWarning("SpriteFrameCache: \"%s\": frame \"%s\" has a bad rectangle or size; left out",
-                fullPath.c_str(), entry.first.c_str());
+                       fullPath.c_str(), entry.first.c_str());
             continue;
         }
         SpriteFrame* frame =

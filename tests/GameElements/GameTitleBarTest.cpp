@@ -2,8 +2,8 @@
 // and pause icon that follow night mode.
 #include "GameElements/GameTitleBar.h"
 
-#include "kit/KitTestFixture.h"
 #include "kit/AddPlaceholder.h"
+#include "kit/KitTestFixture.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"

@@ -1,12 +1,12 @@
 // Touch routing by finger count: who is asked, who is active, who hears moves, ends and cancels.
 #include "GameElements/ListenerDispatcher.h"
 
+#include "GameElements/DispatchableListener.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "GameElements/DispatchableListener.h"
 #include "gameplay/GestureTestSupport.h"
 
 #include <functional>

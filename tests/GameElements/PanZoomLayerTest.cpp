@@ -2,13 +2,13 @@
 // the scale animation, forgotten touches and the clip.
 #include "GameElements/PanZoomLayer.h"
 
+#include "GameElements/ListenerDispatcher.h"
 #include "engine/core/EngineTestFixture.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GestureTestSupport.h"
-#include "GameElements/ListenerDispatcher.h"
 
 #include <algorithm>
 

@@ -364,10 +364,11 @@ TEST_F(GameCreatorTest, TheVerdictNamesPaintedColoursPlayersWouldConfuse) {
     strokeCells(1, 0, 3, 0);
     press(creator->getGenerateButton());
     const std::string message = creator->getMessageLabel()->getString();
-    EXPECT_EQ(message.rfind("Unique solution (line logic), grade 1 (line logic). Colours too alike: #422C1E and "
-                            "#5F3328 are ",
-                            0),
-              0u)
+    EXPECT_EQ(
+        message.rfind("Unique solution (line logic), grade 1 (line logic). Colours too alike: #422C1E and "
+                      "#5F3328 are ",
+                      0),
+        0u)
         << message;
     EXPECT_NE(message.find(" apart in CIEDE2000"), std::string::npos) << message;
 }

@@ -6,11 +6,12 @@
 #include "GameElements/PanZoomLayer.h"
 #include "game/GameScene.h"
 #include "game/PauseMenu.h"
+#include "gameplay/Level.h"
 #include "kit/AlertDialog.h"
 #include "kit/DynamicBackground.h"
+#include "kit/InterstitialTutorialLayer.h"
 #include "services/AddManager.h"
 #include "services/SceneNavigator.h"
-#include "kit/InterstitialTutorialLayer.h"
 
 #include "engine/core/Director.h"
 
@@ -109,6 +110,28 @@ TEST_F(GameSceneLayoutTest, EveryWindowShapeShowsTheWholeGameInsideTheVisibleAre
         _scene->pauseGame();
         steps(2);
         expectPauseMenuInside(std::string(shape.name) + " at start");
+        closeScene();
+        _scene = nullptr;
+    }
+}
+
+TEST_F(GameSceneLayoutTest, ABoardGrownToFillAWideWindowStandsInTheMiddleOfItsArea) {
+    // A small board on a landscape screen starts above its smallest scale, yet it fits: it stands in the
+    // middle of its area, clear of the window's edges, rather than at the corner a zoomed board starts in.
+    for (const Shape& shape : kShapes) {
+        if (shape.frame.width <= shape.frame.height)
+            continue;
+        director()->setFrameSize(shape.frame);
+        open();
+        const Level* playing = _scene->getLevel();
+        const PanZoomLayer* board = playing->getPanZoomLayer();
+        const Rect area(playing->convertToWorldSpace(playing->getBoardArea().origin),
+                        playing->getBoardArea().size);
+        const Rect shown = worldRect(board);
+        ASSERT_GT(board->getScale(), board->GetMinScale()) << shape.name << ": the board grew";
+        ASSERT_TRUE(inside(shown, area)) << shape.name << ": " << describe(shown) << " in " << describe(area);
+        EXPECT_NEAR(shown.getMidX(), area.getMidX(), 0.5f) << shape.name;
+        EXPECT_NEAR(shown.getMidY(), area.getMidY(), 0.5f) << shape.name;
         closeScene();
         _scene = nullptr;
     }

@@ -12,8 +12,8 @@
 #include "GameElements/RowInfo/GridRowInfo.h"
 #include "gameplay/Level.h"
 #include "gameplay/LevelDelegate.h"
-#include "storage/Threading.h"
 #include "kit/PostponedTutorial.h"
+#include "storage/Threading.h"
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/io/UserDefault.h"

@@ -6,6 +6,7 @@
 #include "MenusTestFixture.h"
 
 #include "GameElements/ColourSymbols.h"
+#include "kit/InterstitialTutorialLayer.h"
 #include "kit/KeyboardFocus.h"
 #include "kit/ListTitleBar.h"
 #include "kit/NavigationController.h"
@@ -17,7 +18,6 @@
 #include "menus/SettingsCell.h"
 #include "menus/SettingsViewController.h"
 #include "services/SoundManager.h"
-#include "kit/InterstitialTutorialLayer.h"
 #include "tutorials/StaticTutorialViewController.h"
 
 #include "engine/event/EventDispatcher.h"

@@ -109,7 +109,8 @@ TEST_F(SaveFaultsTest, APackSaveThatFailsPartWayLeavesTheSavedPackAndSaysWhy) {
         EXPECT_EQ(storagetest::readText(dataPath("pack_2.plist")), saved);
         EXPECT_TRUE(leftovers().empty());
         EXPECT_TRUE(SaveProblems::state().failing);
-        EXPECT_NE(SaveProblems::state().reason.find(c.reason), std::string::npos) << SaveProblems::state().reason;
+        EXPECT_NE(SaveProblems::state().reason.find(c.reason), std::string::npos)
+            << SaveProblems::state().reason;
         ASSERT_TRUE(FileReader::savePack(makePack(2, 2))) << "the next save, on a working disk, goes through";
         EXPECT_FALSE(SaveProblems::state().failing);
     }

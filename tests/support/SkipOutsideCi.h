@@ -17,10 +17,10 @@ inline bool inContinuousIntegration() {
 } // namespace testsupport
 
 // Skips the test with the message, or fails it under CI=true. Use it in a test body or SetUp.
-#define TAVLIN_SKIP_OUTSIDE_CI(message)                                                                   \
-    do {                                                                                                  \
-        if (testsupport::inContinuousIntegration())                                                       \
-            GTEST_FAIL() << message << " (under CI nothing may be skipped)";                              \
-        else                                                                                              \
-            GTEST_SKIP() << message;                                                                      \
+#define TAVLIN_SKIP_OUTSIDE_CI(message)                                                                      \
+    do {                                                                                                     \
+        if (testsupport::inContinuousIntegration())                                                          \
+            GTEST_FAIL() << message << " (under CI nothing may be skipped)";                                 \
+        else                                                                                                 \
+            GTEST_SKIP() << message;                                                                         \
     } while (false)

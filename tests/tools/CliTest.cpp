@@ -95,7 +95,8 @@ protected:
 };
 
 TEST_F(CliTest, EveryCommandExplainsItself) {
-    for (const std::string command : {"show", "solve", "measure", "validate", "import", "from-image", "render"}) {
+    for (const std::string command :
+         {"show", "solve", "measure", "validate", "import", "from-image", "render"}) {
         const RunResult help = run({command, "--help"});
         EXPECT_EQ(help.code, 0) << command;
         EXPECT_EQ(help.out.rfind("Usage: tavlin-tools " + command, 0), 0u) << help.out;
@@ -395,7 +396,7 @@ TEST_F(CliTest, EveryCommandKeepsTheOverviewsPromises) {
         std::string input;                // read by path, and as "-" from the standard input
         std::vector<std::string> options; // what the command needs beside its input
         std::vector<std::string> stdinOptions;
-        std::string writes;               // the file it writes with --output, or ""
+        std::string writes; // the file it writes with --output, or ""
     };
     const std::string written = (_folder / "written").string();
     const Row rows[] = {

@@ -73,7 +73,8 @@ TEST(ImportFormatsTest, TheFormatTableIsOneWayToEveryFormat) {
             EXPECT_EQ(format, entry.format);
         }
         EXPECT_NE(PuzzleFile::nameList(PuzzleFile::any).find(entry.name), std::string::npos);
-        EXPECT_EQ(entry.readText == nullptr, entry.format == PuzzleFormat::Pack) << "only packs are read by path";
+        EXPECT_EQ(entry.readText == nullptr, entry.format == PuzzleFormat::Pack)
+            << "only packs are read by path";
         if (entry.playable) {
             for (const std::string& extension : entry.extensions) {
                 EXPECT_NE(PuzzleFile::playableExtensions().find(extension), std::string::npos);

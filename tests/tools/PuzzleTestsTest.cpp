@@ -92,8 +92,8 @@ class ThumbnailFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         _folder = std::filesystem::temp_directory_path() /
-                 ("tavlin-puzzletests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                  ("tavlin-puzzletests-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(_folder);
         engine::FileUtils::getInstance()->setWritablePath(_folder.string() + "/");
     }

@@ -4,8 +4,8 @@
 
 #include "../kit/KitTestFixture.h"
 
-#include "kit/NavigationController.h"
 #include "kit/InterstitialTutorialLayer.h"
+#include "kit/NavigationController.h"
 
 #include "engine/action/ActionManager.h"
 

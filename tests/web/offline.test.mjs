@@ -6,7 +6,7 @@ import { test } from "node:test";
 import { openFirstPuzzle } from "./flow.mjs";
 import {
   cellPoint, inBrowser, readPng, screenshot, seedDataFolder, serveSite, startGame, tap, tutorialDataFolder,
-  waitSeconds,
+  waitInPage, waitSeconds,
 } from "./support.mjs";
 
 test("the game plays offline from its service worker", async () => {
@@ -19,14 +19,28 @@ test("the game plays offline from its service worker", async () => {
       await seedDataFolder(page, tutorialDataFolder());
       await startGame(page, server.url);
       // Every file of the site is kept once the worker is active and controls the page.
-      await page.waitForFunction(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
-        const names = await caches.keys();
-        if (names.length === 0) return false;
-        const cache = await caches.open(names[0]);
-        return (await cache.keys()).length >= 11;
-      }, null, { timeout: 30000, polling: 250 });
+      await waitInPage(
+        page,
+        async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          if (!registration || !registration.active || !navigator.serviceWorker.controller) return false;
+          const names = await caches.keys();
+          if (names.length === 0) return false;
+          const cache = await caches.open(names[0]);
+          return (await cache.keys()).length >= 11;
+        },
+        {
+          what: "the service worker to control the page with every file kept",
+          // A browser short of disk refuses to keep the files, and the worker's install fails.
+          explain: async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            const { usage, quota } = await navigator.storage.estimate();
+            const mb = (bytes) => `${Math.round(bytes / 1e6)} MB`;
+            return `worker ${registration ? "registered" : "not registered (its install failed)"}, ` +
+              `controlled ${Boolean(navigator.serviceWorker.controller)}, storage ${mb(usage)} of ${mb(quota)}`;
+          },
+        }
+      );
 
       await server.stop();
       stopped = true;

@@ -106,11 +106,31 @@ export async function inBrowser(shape, body) {
 // menu's loading cover takes every touch until then).
 export async function startGame(page, url, { timeout = 30000 } = {}) {
   const loaded = page.waitForEvent("console", { predicate: (m) => m.text().includes("finished loading"), timeout });
-  if (url) await page.goto(url);
-  else await page.reload();
+  // A navigation that fails must be the error reported, not the wait it leaves behind.
+  loaded.catch(() => {});
+  try {
+    if (url) await page.goto(url);
+    else await page.reload();
+  } catch (error) {
+    throw new Error(`the page did not load (${url ? "going to " + url : "reloading"}): ${error.message}`);
+  }
   await loaded;
   await page.waitForFunction(() => window.tavlin && window.tavlin.firstFrameAt !== null, null, { timeout });
   await settle(page, 10);
+}
+
+// Polls `check` (which may be async: Playwright's own waitForFunction takes a returned promise for a
+// truthy answer) in the page until it answers true; on a timeout, `explain` (run in the page) says why.
+export async function waitInPage(page, check, { timeout = 30000, interval = 250, what = "the page", explain } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await page.evaluate(check)) return;
+    if (Date.now() > end) {
+      const why = explain ? `: ${await page.evaluate(explain)}` : "";
+      throw new Error(`timed out after ${timeout} ms waiting for ${what}${why}`);
+    }
+    await sleep(interval);
+  }
 }
 
 // Waits for `count` more frames of the game.

@@ -14,8 +14,9 @@ namespace {
 class RgbaImageFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = std::filesystem::temp_directory_path() /
-                  ("tavlin-image-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _folder =
+            std::filesystem::temp_directory_path() /
+            ("tavlin-image-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
     }

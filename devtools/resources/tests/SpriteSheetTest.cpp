@@ -24,7 +24,8 @@ RgbaImage solid(int w, int h) {
 class ResourceFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::path(TAVLIN_SPRITES_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        _root =
+            fs::path(TAVLIN_SPRITES_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(_root);
         for (const ResolutionFolder& folder : resolutionFolders)
             writeFolder(folder, {{"a.png", int(20 * folder.scale), int(10 * folder.scale)}});

@@ -335,7 +335,8 @@ void SDLRenderer::submit(const std::vector<RenderCommand>& commands) {
             TargetState target;
             target.texture = (t && t->sdlTexture() && t->isRenderTarget()) ? t : nullptr;
             if (!target.texture) {
-                logWarning("SDL: drawing into something that is not a render target; its commands are skipped");
+                logWarning(
+                    "SDL: drawing into something that is not a render target; its commands are skipped");
                 target.clips.push_back({0, 0, 0, 0});
                 _targets.push_back(target);
                 break;

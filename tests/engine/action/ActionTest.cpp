@@ -60,7 +60,7 @@ TEST_F(ActionTest, SequencesCarryLeftoverTimeIntoTheNextAction) {
 TEST_F(ActionTest, InstantActionsAtABoundaryRunTheFrameItIsReached) {
     int called = 0;
     _node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { ++called; }),
-                                     Hide::create(), nullptr));
+                                      Hide::create(), nullptr));
     steps(11, 1.0f / 60.0f);
     EXPECT_EQ(called, 0);
     director()->step(1.0f / 60.0f);
@@ -85,8 +85,8 @@ TEST_F(ActionTest, TimedActionsInterpolateTheirProperty) {
          [&] { return _node->getRotation(); }, -45, -90},
         {"FadeTo", [] { return FadeTo::create(1, 55); }, [&] { return float(_node->getOpacity()); }, 155, 55},
         {"FadeOut", [] { return FadeOut::create(1); }, [&] { return float(_node->getOpacity()); }, 128, 0},
-        {"TintTo", [] { return TintTo::create(1, 55, 0, 0); }, [&] { return float(_node->getColor().r); }, 155,
-         55},
+        {"TintTo", [] { return TintTo::create(1, 55, 0, 0); }, [&] { return float(_node->getColor().r); },
+         155, 55},
         {"EaseIn", [] { return EaseIn::create(MoveBy::create(1, Vec2(100, 0)), 2); },
          [&] { return _node->getPositionX(); }, 25, 100},
         {"EaseOut", [] { return EaseOut::create(MoveBy::create(1, Vec2(100, 0)), 2); },
@@ -137,7 +137,7 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
     int after = 0;
     std::size_t live = Ref::liveObjectCount();
     _node->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
-                                     CallFunc::create([&] { ++after; }), nullptr));
+                                      CallFunc::create([&] { ++after; }), nullptr));
     _node = nullptr;
     director()->step(0.1f);
     EXPECT_EQ(_scene->getChildrenCount(), 0u);
@@ -149,10 +149,10 @@ TEST_F(ActionTest, ActionsMayStopActionsWhileRunning) {
     Node* other = Node::create();
     _scene->addChild(other);
     _node->runAction(Sequence::create(CallFunc::create([&] {
-                                         _node->stopAllActions();
-                                         other->stopAllActions();
-                                     }),
-                                     MoveBy::create(1.0f, Vec2(100, 0)), nullptr));
+                                          _node->stopAllActions();
+                                          other->stopAllActions();
+                                      }),
+                                      MoveBy::create(1.0f, Vec2(100, 0)), nullptr));
     _node->runAction(MoveBy::create(1.0f, Vec2(0, 100)));
     // Runs after the node's actions in the frame, so it is stopped before its first step.
     other->runAction(MoveBy::create(1.0f, Vec2(100, 0)));

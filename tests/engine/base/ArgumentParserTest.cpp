@@ -77,8 +77,8 @@ TEST(ArgumentParserTest, NumbersAreCheckedAgainstTheirKindAndRange) {
         bool secondsOk;
     };
     const Case cases[] = {
-        {"3", true, true, true},     {"-2", false, false, false}, {"0", true, true, false},
-        {"2.5", false, true, true},  {"11", false, false, true},  {"", false, false, false},
+        {"3", true, true, true},     {"-2", false, false, false},  {"0", true, true, false},
+        {"2.5", false, true, true},  {"11", false, false, true},   {"", false, false, false},
         {"7x", false, false, false}, {"inf", false, false, false}, {"99999999999", false, false, true},
     };
     for (const Case& c : cases) {

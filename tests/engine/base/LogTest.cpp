@@ -57,7 +57,8 @@ TEST_F(LogTest, EachLevelGoesToItsConsoleStream) {
         std::string out;
         std::string err;
     };
-    for (const Case& c : {Case{false, "note 1\n", "odd 2\nbroken 3\n"}, Case{true, "", "odd 2\nbroken 3\n"}}) {
+    for (const Case& c :
+         {Case{false, "note 1\n", "odd 2\nbroken 3\n"}, Case{true, "", "odd 2\nbroken 3\n"}}) {
         std::FILE* info = std::tmpfile();
         std::FILE* problems = std::tmpfile();
         ASSERT_TRUE(info && problems);

@@ -76,7 +76,7 @@ TEST_F(EditBoxTest, DelegateHearsBeginChangesReturnAndEnd) {
     _backend.active->returnPressed();
     _box->closeKeyboard();
     EXPECT_EQ(_delegate.log, (std::vector<std::string>{"began", "changed:New York", "changed:New Yor",
-                                                      "changed:New Yor\n", "ended"}));
+                                                       "changed:New Yor\n", "ended"}));
     EXPECT_EQ(_backend.calls, (std::vector<std::string>{"start", "stop"}));
     EXPECT_EQ(_box->getText(), "New Yor\n");
     EXPECT_EQ(_box->getTextLabel()->getString(), "New Yor ") << "shown on one line";

@@ -24,7 +24,7 @@ protected:
         _slider->loadBarTexture("Default/Slider_Back.png", TextureResType::PLIST);
         _slider->loadProgressBarTexture("Default/Slider_PressBar.png", TextureResType::PLIST);
         _slider->loadSlidBallTextures("Default/SliderNode_Normal.png", "Default/SliderNode_Press.png",
-                                     "Default/SliderNode_Disable.png", TextureResType::PLIST);
+                                      "Default/SliderNode_Disable.png", TextureResType::PLIST);
         _slider->setAnchorPoint(Vec2::ZERO);
         _slider->setPosition(Vec2(100, 100));
         _slider->addEventListener([this](Ref* sender, Slider::EventType type) {
