@@ -14,50 +14,22 @@ namespace {
 
 using namespace smallpictures;
 
-// Random small boards of each shape: asking for more pictures than there are finds each exactly once
-// and then proves there are no more; clues of one picture's rows and another's columns often have none.
-struct BoardCase {
-    int rows;
-    int columns;
-    int slots;
-    unsigned emptyPercent;
-    int rounds;
-};
-
 TEST(ColourConflictSearchTest, FindsEveryPictureAndThenProvesThereAreNoMore) {
-    const BoardCase cases[] = {
-        {4, 4, 2, 40, 80}, {5, 4, 2, 55, 80}, {4, 5, 3, 30, 60}, {5, 5, 2, 60, 40},
-        {3, 6, 4, 25, 60}, {6, 4, 1, 50, 60}, {1, 6, 3, 30, 20}, {6, 1, 2, 30, 20},
-    };
-    std::mt19937 random(2027);
-    int several = 0;
-    int none = 0;
-    for (const BoardCase& board : cases) {
-        for (int round = 0; round < board.rounds; ++round) {
-            const int cells = board.rows * board.columns;
-            Puzzle puzzle = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
-                                     board.rows, board.columns, board.slots);
-            if (round % 4 == 3) {
-                puzzle.columnRuns = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
-                                             board.rows, board.columns, board.slots)
-                                        .columnRuns;
-            }
-            const std::set<Masks> expected = everyPicture(puzzle);
-            ColourConflictSearch search(board.rows, board.columns, board.slots, puzzle.rowRuns,
-                                        puzzle.columnRuns);
-            const auto outcome = search.run(open(puzzle), {}, 1000000, false, {});
-            const std::string where = std::to_string(board.rows) + " x " + std::to_string(board.columns) +
-                                      ", round " + std::to_string(round);
-            ASSERT_EQ(outcome, ColourConflictSearch::Outcome::Complete) << where;
-            const std::set<Masks> got(search.solutions().begin(), search.solutions().end());
-            ASSERT_EQ(got.size(), search.solutions().size()) << where << ": a picture came twice";
-            ASSERT_EQ(got, expected) << where;
-            several += expected.size() > 1;
-            none += expected.empty();
-        }
-    }
-    EXPECT_GT(several, 40);
-    EXPECT_GT(none, 10);
+    expectEveryPictureFound({{4, 4, 2, 40, 80},
+                             {5, 4, 2, 55, 80},
+                             {4, 5, 3, 30, 60},
+                             {5, 5, 2, 60, 40},
+                             {3, 6, 4, 25, 60},
+                             {6, 4, 1, 50, 60},
+                             {1, 6, 3, 30, 20},
+                             {6, 1, 2, 30, 20}},
+                            2027, [](const Puzzle& puzzle, std::vector<Masks>& found) {
+                                ColourConflictSearch search(puzzle.rows, puzzle.columns, puzzle.slots,
+                                                            puzzle.rowRuns, puzzle.columnRuns);
+                                const auto outcome = search.run(open(puzzle), {}, 1000000, false, {});
+                                found = search.solutions();
+                                return outcome == ColourConflictSearch::Outcome::Complete;
+                            });
 }
 
 // Started from narrowed cells and told of known pictures, the search finds only the others.
@@ -209,15 +181,7 @@ TEST(ColourConflictSearchTest, StopsAtTheNumberWantedOrTheDeadline) {
         ColourConflictSearch search(20, 20, slots, puzzle.rowRuns, puzzle.columnRuns);
         const auto outcome = search.run(open(puzzle), {}, 2, false, {});
         ASSERT_NE(outcome, ColourConflictSearch::Outcome::TimedOut);
-        for (const Masks& found : search.solutions()) {
-            std::vector<int> values;
-            for (CellMask mask : found) {
-                values.push_back(__builtin_ctzll(mask));
-            }
-            const Puzzle again = puzzleOf(values, 20, 20, slots);
-            EXPECT_EQ(again.rowRuns, puzzle.rowRuns) << round;
-            EXPECT_EQ(again.columnRuns, puzzle.columnRuns) << round;
-        }
+        expectCluesHeld(puzzle, search.solutions(), "round " + std::to_string(round));
         EXPECT_EQ(search.solutions().size(), outcome == ColourConflictSearch::Outcome::Enough ? 2u : 1u)
             << round;
     }

@@ -16,55 +16,28 @@ namespace {
 using namespace smallpictures;
 using Outcome = FastSolverResult::Outcome;
 
-// Random small boards of each shape, black and white (one slot) and colour: asking for more pictures than
-// there are finds each exactly once and then proves there are no more; clues of one picture's rows and
-// another's columns often have none.
+// Random small boards of each shape, black and white (one slot) and colour, with cells of more values
+// than are paired off one by one among them.
 TEST(SatSearchTest, FindsEveryPictureAndThenProvesThereAreNoMore) {
     if (!SatSearch::available()) {
         GTEST_SKIP() << "built without CaDiCaL";
     }
-    struct BoardCase {
-        int rows;
-        int columns;
-        int slots;
-        unsigned emptyPercent;
-        int rounds;
-    };
-    const BoardCase cases[] = {
-        {4, 4, 2, 40, 60}, {5, 4, 1, 45, 60}, {4, 5, 3, 30, 50}, {5, 5, 2, 60, 40}, {3, 6, 4, 25, 40},
-        {6, 4, 1, 50, 60}, {1, 6, 3, 30, 20}, {6, 1, 2, 30, 20}, {3, 3, 8, 10, 20}, // cells with more values
-                                                                                    // than are paired off one
-                                                                                    // by one
-    };
-    std::mt19937 random(4096);
-    int several = 0;
-    int none = 0;
-    for (const BoardCase& board : cases) {
-        for (int round = 0; round < board.rounds; ++round) {
-            const int cells = board.rows * board.columns;
-            Puzzle puzzle = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
-                                     board.rows, board.columns, board.slots);
-            if (round % 4 == 3) {
-                puzzle.columnRuns = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
-                                             board.rows, board.columns, board.slots)
-                                        .columnRuns;
-            }
-            const std::set<Masks> expected = everyPicture(puzzle);
-            SatSearch search(board.rows, board.columns, puzzle.rowRuns, puzzle.columnRuns);
-            const auto outcome = search.run(open(puzzle), {}, 1000000, false, {});
-            const std::string where = std::to_string(board.rows) + " x " + std::to_string(board.columns) +
-                                      " with " + std::to_string(board.slots) + " slots, round " +
-                                      std::to_string(round);
-            ASSERT_EQ(outcome, SatSearch::Outcome::Complete) << where;
-            const std::set<Masks> got(search.solutions().begin(), search.solutions().end());
-            ASSERT_EQ(got.size(), search.solutions().size()) << where << ": a picture came twice";
-            ASSERT_EQ(got, expected) << where;
-            several += expected.size() > 1;
-            none += expected.empty();
-        }
-    }
-    EXPECT_GT(several, 40);
-    EXPECT_GT(none, 10);
+    expectEveryPictureFound({{4, 4, 2, 40, 60},
+                             {5, 4, 1, 45, 60},
+                             {4, 5, 3, 30, 50},
+                             {5, 5, 2, 60, 40},
+                             {3, 6, 4, 25, 40},
+                             {6, 4, 1, 50, 60},
+                             {1, 6, 3, 30, 20},
+                             {6, 1, 2, 30, 20},
+                             {3, 3, 8, 10, 20}},
+                            4096, [](const Puzzle& puzzle, std::vector<Masks>& found) {
+                                SatSearch search(puzzle.rows, puzzle.columns, puzzle.rowRuns,
+                                                 puzzle.columnRuns);
+                                const auto outcome = search.run(open(puzzle), {}, 1000000, false, {});
+                                found = search.solutions();
+                                return outcome == SatSearch::Outcome::Complete;
+                            });
 }
 
 // Started from narrowed cells (some decided, some with a value struck out) and told of known pictures,
@@ -125,15 +98,7 @@ TEST(SatSearchTest, StopsAtTheNumberWantedOrTheDeadline) {
         SatSearch search(20, 20, puzzle.rowRuns, puzzle.columnRuns);
         const auto outcome = search.run(open(puzzle), {}, 2, false, {});
         ASSERT_NE(outcome, SatSearch::Outcome::TimedOut);
-        for (const Masks& found : search.solutions()) {
-            std::vector<int> values;
-            for (CellMask mask : found) {
-                values.push_back(__builtin_ctzll(mask));
-            }
-            const Puzzle again = puzzleOf(values, 20, 20, slots);
-            EXPECT_EQ(again.rowRuns, puzzle.rowRuns) << round;
-            EXPECT_EQ(again.columnRuns, puzzle.columnRuns) << round;
-        }
+        expectCluesHeld(puzzle, search.solutions(), "round " + std::to_string(round));
         EXPECT_EQ(search.solutions().size(), outcome == SatSearch::Outcome::Enough ? 2u : 1u) << round;
     }
     const Puzzle puzzle = puzzleOf(randomPicture(random, 1600, 3, 50), 40, 40, 3);

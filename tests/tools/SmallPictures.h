@@ -2,8 +2,11 @@
 // picture with given clues, counted plainly.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tools/LineSolver.h"
@@ -129,6 +132,64 @@ inline std::vector<int> randomPicture(std::mt19937& random, int cells, int slots
 
 inline Masks open(const Puzzle& p) {
     return Masks(static_cast<size_t>(p.rows * p.columns), (CellMask(1) << (p.slots + 1)) - 1);
+}
+
+// Random small boards of each shape for a search that finds every picture: asking for more pictures than
+// there are finds each exactly once and then proves there are no more; clues of one picture's rows and
+// another's columns often have none. `search(puzzle, pictures)` fills in the pictures found from the open
+// grid and answers whether it ended complete.
+struct BoardCase {
+    int rows;
+    int columns;
+    int slots;
+    unsigned emptyPercent;
+    int rounds;
+};
+
+template <class Search>
+void expectEveryPictureFound(const std::vector<BoardCase>& cases, unsigned seed, Search search) {
+    std::mt19937 random(seed);
+    int several = 0;
+    int none = 0;
+    for (const BoardCase& board : cases) {
+        for (int round = 0; round < board.rounds; ++round) {
+            const int cells = board.rows * board.columns;
+            Puzzle puzzle = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
+                                     board.rows, board.columns, board.slots);
+            if (round % 4 == 3) {
+                puzzle.columnRuns = puzzleOf(randomPicture(random, cells, board.slots, board.emptyPercent),
+                                             board.rows, board.columns, board.slots)
+                                        .columnRuns;
+            }
+            const std::set<Masks> expected = everyPicture(puzzle);
+            std::vector<Masks> found;
+            const bool complete = search(puzzle, found);
+            const std::string where = std::to_string(board.rows) + " x " + std::to_string(board.columns) +
+                                      " with " + std::to_string(board.slots) + " slots, round " +
+                                      std::to_string(round);
+            ASSERT_TRUE(complete) << where;
+            const std::set<Masks> got(found.begin(), found.end());
+            ASSERT_EQ(got.size(), found.size()) << where << ": a picture came twice";
+            ASSERT_EQ(got, expected) << where;
+            several += expected.size() > 1;
+            none += expected.empty();
+        }
+    }
+    EXPECT_GT(several, 40);
+    EXPECT_GT(none, 10);
+}
+
+// Every picture found has the puzzle's clues.
+inline void expectCluesHeld(const Puzzle& puzzle, const std::vector<Masks>& found, const std::string& where) {
+    for (const Masks& picture : found) {
+        std::vector<int> values;
+        for (CellMask mask : picture) {
+            values.push_back(__builtin_ctzll(mask));
+        }
+        const Puzzle again = puzzleOf(values, puzzle.rows, puzzle.columns, puzzle.slots);
+        EXPECT_EQ(again.rowRuns, puzzle.rowRuns) << where;
+        EXPECT_EQ(again.columnRuns, puzzle.columnRuns) << where;
+    }
 }
 
 } // namespace smallpictures
