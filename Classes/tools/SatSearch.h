@@ -40,9 +40,10 @@ public:
     long conflicts() const { return _conflicts; }
 
 private:
-    int _rows;
-    int _columns;
-    std::vector<std::vector<LineRun>> _runs;
+    // Unread in a build without the SAT solver.
+    [[maybe_unused]] int _rows;
+    [[maybe_unused]] int _columns;
+    [[maybe_unused]] std::vector<std::vector<LineRun>> _runs;
     std::vector<Masks> _solutions;
     long _clauses = 0;
     long _conflicts = 0;
