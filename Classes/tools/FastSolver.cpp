@@ -168,7 +168,7 @@ public:
                 // solutions found.
                 const bool complete = searchFrom(true, 1);
                 if (!complete && !enough()) {
-                    if (_learningBudget == 0) {
+                    if (_learningBudget == 0 && satFits()) {
                         searchSat();
                     } else if (_colours.size() == 1 && ConflictSearch::fits(_rows, _columns)) {
                         searchLearning();
@@ -756,7 +756,9 @@ private:
             search.prefer(priority, firstValues);
         }
         const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
-        search.setConflictBudget(std::max(_learningBudget, 0L));
+        // The SAT search takes over only where its clauses stay within bounds.
+        const bool handOver = satFits();
+        search.setConflictBudget(handOver ? std::max(_learningBudget, 1L) : 0);
         const ColourConflictSearch::Outcome outcome =
             search.run(_cells, _solutions, wanted, _hasDeadline, _deadline);
         _solutions.insert(_solutions.end(), search.solutions().begin(), search.solutions().end());
@@ -771,15 +773,23 @@ private:
         }
     }
 
-    // The SAT search, from the grid as the root left it, with the solutions found so far ruled out. Its
-    // conflicts count as guesses: each undid one.
-    void searchSat() {
+    // The SAT search over this puzzle's lines.
+    SatSearch satSearch() const {
         std::vector<std::vector<LineRun>> rowRuns;
         std::vector<std::vector<LineRun>> columnRuns;
         for (size_t line = 0; line < _lines.size(); ++line) {
             (static_cast<int>(line) < _rows ? rowRuns : columnRuns).push_back(_lines[line].runs);
         }
-        SatSearch search(_rows, _columns, rowRuns, columnRuns);
+        return SatSearch(_rows, _columns, rowRuns, columnRuns);
+    }
+
+    // Whether the SAT search may take the grid as it stands.
+    bool satFits() const { return _learningBudget >= 0 && satSearch().fits(_cells); }
+
+    // The SAT search, from the grid as the root left it, with the solutions found so far ruled out. Its
+    // conflicts count as guesses: each undid one.
+    void searchSat() {
+        SatSearch search = satSearch();
         const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
         const SatSearch::Outcome outcome = search.run(_cells, _solutions, wanted, _hasDeadline, _deadline);
         _solutions.insert(_solutions.end(), search.solutions().begin(), search.solutions().end());

@@ -82,6 +82,69 @@ private:
     int _states = 0;
 };
 
+// The states of the line's automaton that can be reached after i cells (within their masks in `start`)
+// and still lead to the end, as flags at i × states + state.
+std::vector<char> liveStates(const LineAutomaton& automaton, const SatSearch::Masks& start,
+                             const std::vector<size_t>& cells) {
+    const int length = static_cast<int>(cells.size());
+    const size_t states = static_cast<size_t>(automaton.states());
+    std::vector<char> alive((cells.size() + 1) * states, 0);
+    const auto at = [states](int i, int q) {
+        return static_cast<size_t>(i) * states + static_cast<size_t>(q);
+    };
+    alive[at(0, automaton.start())] = 1;
+    for (int i = 0; i < length; ++i) {
+        const CellMask mask = start[cells[static_cast<size_t>(i)]];
+        for (int q = 0; q < automaton.states(); ++q) {
+            if (!alive[at(i, q)]) {
+                continue;
+            }
+            for (CellMask rest = mask; rest; rest &= rest - 1) {
+                const int to = automaton.next(q, __builtin_ctzll(rest));
+                if (to >= 0) {
+                    alive[at(i + 1, to)] = 1;
+                }
+            }
+        }
+    }
+    for (int q = 0; q < automaton.states(); ++q) {
+        alive[at(length, q)] = static_cast<char>(alive[at(length, q)] && automaton.accepts(q));
+    }
+    for (int i = length - 1; i >= 0; --i) {
+        const CellMask mask = start[cells[static_cast<size_t>(i)]];
+        for (int q = 0; q < automaton.states(); ++q) {
+            if (!alive[at(i, q)]) {
+                continue;
+            }
+            bool leads = false;
+            for (CellMask rest = mask; rest && !leads; rest &= rest - 1) {
+                const int to = automaton.next(q, __builtin_ctzll(rest));
+                leads = to >= 0 && alive[at(i + 1, to)];
+            }
+            alive[at(i, q)] = static_cast<char>(leads);
+        }
+    }
+    return alive;
+}
+
+// The cells of every line, rows first, as numbered in the grid.
+std::vector<std::vector<size_t>> lineCells(size_t rows, size_t columns) {
+    std::vector<std::vector<size_t>> lines;
+    for (size_t r = 0; r < rows; ++r) {
+        std::vector<size_t>& cells = lines.emplace_back();
+        for (size_t c = 0; c < columns; ++c) {
+            cells.push_back(r * columns + c);
+        }
+    }
+    for (size_t c = 0; c < columns; ++c) {
+        std::vector<size_t>& cells = lines.emplace_back();
+        for (size_t r = 0; r < rows; ++r) {
+            cells.push_back(r * columns + c);
+        }
+    }
+    return lines;
+}
+
 // Counts the clauses the solver learns (it is told to keep none of them).
 class LearntCounter : public CaDiCaL::Learner {
 public:
@@ -125,43 +188,10 @@ public:
         const LineAutomaton automaton(runs);
         const int length = static_cast<int>(cells.size());
         const size_t states = static_cast<size_t>(automaton.states());
-        // alive[i * states + q]: q can be reached after i cells and still lead to the end.
-        std::vector<char> alive((cells.size() + 1) * states, 0);
+        const std::vector<char> alive = liveStates(automaton, _start, cells);
         const auto at = [states](int i, int q) {
             return static_cast<size_t>(i) * states + static_cast<size_t>(q);
         };
-        alive[at(0, automaton.start())] = 1;
-        for (int i = 0; i < length; ++i) {
-            const CellMask mask = _start[cells[static_cast<size_t>(i)]];
-            for (int q = 0; q < automaton.states(); ++q) {
-                if (!alive[at(i, q)]) {
-                    continue;
-                }
-                for (CellMask rest = mask; rest; rest &= rest - 1) {
-                    const int to = automaton.next(q, __builtin_ctzll(rest));
-                    if (to >= 0) {
-                        alive[at(i + 1, to)] = 1;
-                    }
-                }
-            }
-        }
-        for (int q = 0; q < automaton.states(); ++q) {
-            alive[at(length, q)] = static_cast<char>(alive[at(length, q)] && automaton.accepts(q));
-        }
-        for (int i = length - 1; i >= 0; --i) {
-            const CellMask mask = _start[cells[static_cast<size_t>(i)]];
-            for (int q = 0; q < automaton.states(); ++q) {
-                if (!alive[at(i, q)]) {
-                    continue;
-                }
-                bool leads = false;
-                for (CellMask rest = mask; rest && !leads; rest &= rest - 1) {
-                    const int to = automaton.next(q, __builtin_ctzll(rest));
-                    leads = to >= 0 && alive[at(i + 1, to)];
-                }
-                alive[at(i, q)] = static_cast<char>(leads);
-            }
-        }
         // The state literals, layer by layer; a layer with one state left holds it for sure.
         std::vector<int> state(alive.size(), 0);
         for (int i = 0; i <= length; ++i) {
@@ -338,6 +368,33 @@ SatSearch::SatSearch(int rows, int columns, const std::vector<std::vector<LineRu
 
 #if TAVLIN_HAS_CADICAL
 
+bool SatSearch::fits(const Masks& start) const {
+    return estimateClauses(start) <= MAX_CLAUSES;
+}
+
+long SatSearch::estimateClauses(const Masks& start) const {
+    const std::vector<std::vector<size_t>> lines =
+        lineCells(static_cast<size_t>(_rows), static_cast<size_t>(_columns));
+    long clauses = 0;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const LineAutomaton automaton(_runs[line]);
+        const std::vector<char> alive = liveStates(automaton, start, lines[line]);
+        const size_t states = static_cast<size_t>(automaton.states());
+        const auto live = [&](size_t i) {
+            return std::count(alive.begin() + static_cast<std::ptrdiff_t>(i * states),
+                              alive.begin() + static_cast<std::ptrdiff_t>((i + 1) * states), 1);
+        };
+        // Per cell: a clause per value and a support for each state before it, two for each state after
+        // it, a support per value; and one for each layer of states.
+        for (size_t i = 0; i < lines[line].size(); ++i) {
+            const long values = __builtin_popcountll(start[lines[line][i]]);
+            clauses += live(i) * (values + 1) + 2 * live(i + 1) + values + 1;
+        }
+        ++clauses;
+    }
+    return clauses;
+}
+
 SatSearch::Outcome SatSearch::run(const Masks& start, const std::vector<Masks>& known, int wanted,
                                   bool hasDeadline, Clock::time_point deadline) {
     if (wanted <= 0) {
@@ -349,22 +406,10 @@ SatSearch::Outcome SatSearch::run(const Masks& start, const std::vector<Masks>& 
     solver.connect_terminator(&terminator);
     solver.connect_learner(&learnt);
     Encoder encoder(solver, start);
-    const size_t rows = static_cast<size_t>(_rows);
-    const size_t columns = static_cast<size_t>(_columns);
-    std::vector<size_t> cells;
-    for (size_t r = 0; r < rows; ++r) {
-        cells.clear();
-        for (size_t c = 0; c < columns; ++c) {
-            cells.push_back(r * columns + c);
-        }
-        encoder.encodeLine(_runs[r], cells);
-    }
-    for (size_t c = 0; c < columns; ++c) {
-        cells.clear();
-        for (size_t r = 0; r < rows; ++r) {
-            cells.push_back(r * columns + c);
-        }
-        encoder.encodeLine(_runs[rows + c], cells);
+    const std::vector<std::vector<size_t>> lines =
+        lineCells(static_cast<size_t>(_rows), static_cast<size_t>(_columns));
+    for (size_t line = 0; line < lines.size(); ++line) {
+        encoder.encodeLine(_runs[line], lines[line]);
     }
     // Rules out one solution: some open cell takes another value. A known solution outside `start` is
     // ruled out already.
@@ -413,6 +458,14 @@ SatSearch::Outcome SatSearch::run(const Masks& start, const std::vector<Masks>& 
 }
 
 #else
+
+bool SatSearch::fits(const Masks&) const {
+    return false;
+}
+
+long SatSearch::estimateClauses(const Masks&) const {
+    return 0;
+}
 
 SatSearch::Outcome SatSearch::run(const Masks&, const std::vector<Masks>&, int wanted, bool,
                                   Clock::time_point) {

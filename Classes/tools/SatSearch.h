@@ -28,6 +28,13 @@ public:
     SatSearch(int rows, int columns, const std::vector<std::vector<LineRun>>& rowRuns,
               const std::vector<std::vector<LineRun>>& columnRuns);
 
+    // Whether the clauses for `start` stay within about MAX_CLAUSES (the solver takes some 100 bytes a
+    // clause; an open 100 × 100 grid of three colours needs 5 million); false without the SAT solver.
+    bool fits(const Masks& start) const;
+    // At least the number of clauses of the lines for `start` (the cells add their own few).
+    long estimateClauses(const Masks& start) const;
+    static constexpr long MAX_CLAUSES = 4'000'000;
+
     // Looks for `wanted` solutions within `start` (no mask empty) that differ from every one of `known`
     // (each cell one value).
     Outcome run(const Masks& start, const std::vector<Masks>& known, int wanted, bool hasDeadline,

@@ -106,6 +106,28 @@ TEST(SatSearchTest, StopsAtTheNumberWantedOrTheDeadline) {
     EXPECT_EQ(late.run(open(puzzle), {}, 2, true, SatSearch::Clock::now()), SatSearch::Outcome::TimedOut);
 }
 
+// The size check keeps the solver's memory in bounds: the estimate is no less than the clauses the
+// lines take, small open grids fit and a 200 × 200 one of three
+// colours does not.
+TEST(SatSearchTest, OnlyGridsOfBoundedSizeFit) {
+    if (!SatSearch::available()) {
+        GTEST_SKIP() << "built without CaDiCaL";
+    }
+    std::mt19937 random(5);
+    for (int slots = 1; slots <= 4; ++slots) {
+        const Puzzle small = puzzleOf(randomPicture(random, 400, slots, 40), 20, 20, slots);
+        SatSearch search(20, 20, small.rowRuns, small.columnRuns);
+        EXPECT_TRUE(search.fits(open(small))) << slots;
+        search.run(open(small), {}, 1, false, {});
+        // The cells' own: one for every value, then a pair of values at a time; the one true literal, and
+        // the solution ruled out.
+        const long cellClauses = slots == 1 ? 0 : 400L * (1 + (slots + 1) * slots / 2);
+        EXPECT_GE(search.estimateClauses(open(small)) + cellClauses + 2, search.clauses()) << slots;
+    }
+    const Puzzle large = puzzleOf(randomPicture(random, 40000, 3, 40), 200, 200, 3);
+    EXPECT_FALSE(SatSearch(200, 200, large.rowRuns, large.columnRuns).fits(open(large)));
+}
+
 // The fast solver on boards its root steps do not decide, with the learning search handing over to the
 // SAT search at once, after one contradiction, after a few, or never: every verdict is the same, every
 // picture given has the clues, and a unique picture is the same picture.
