@@ -104,9 +104,10 @@ add_custom_command(
 add_custom_command(
   OUTPUT "${generated}/copyright"
   COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${generated}/copyright
-          -P "${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake"
+          -DCADICAL=${TAVLIN_CADICAL} -P "${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake"
   DEPENDS "${PROJECT_SOURCE_DIR}/cmake/DebianCopyright.cmake" "${PROJECT_SOURCE_DIR}/LICENSE"
           "${PROJECT_SOURCE_DIR}/assets/licenses/Quicksand.txt" "${PROJECT_SOURCE_DIR}/assets/licenses/RapidJSON.txt"
+          "${PROJECT_SOURCE_DIR}/assets/licenses/CaDiCaL.txt"
   VERBATIM)
 add_custom_target(tavlin_package_docs ALL DEPENDS "${generated}/changelog.gz" "${generated}/copyright")
 

@@ -106,6 +106,9 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
             if (_levelStart.empty()) {
                 return Outcome::Complete;
             }
+            if (_conflictBudget > 0 && _conflicts >= _conflictBudget) {
+                return Outcome::OutOfBudget;
+            }
             const int back = analyse(learnt);
             backtrack(back);
             const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);

@@ -29,6 +29,7 @@ public:
         Complete, // every solution besides the known ones has been found (up to the number wanted)
         Enough,   // the number wanted was found; there may be more
         TimedOut,
+        OutOfBudget, // the conflicts allowed were met before an answer
     };
 
     // Colour slots run from 1 to `slots` (at most MAX_COLOUR_SLOT); every run's slot lies among them.
@@ -38,6 +39,9 @@ public:
     // Where the search starts: how much each cell is worth choosing (higher first; contradictions soon
     // outweigh it) and the value (0 empty, s a slot) to try first in each.
     void prefer(const std::vector<double>& priority, const std::vector<int>& firstValues);
+
+    // The contradictions run() may meet before it gives up with OutOfBudget; 0 (as it starts) is no limit.
+    void setConflictBudget(long conflicts) { _conflictBudget = conflicts; }
 
     // Looks for `wanted` solutions within `start` (no mask empty) that differ from every one of `known`
     // (each cell one value).
@@ -173,5 +177,6 @@ private:
     long _lineSolves = 0;
     long _decisions = 0;
     long _conflicts = 0;
+    long _conflictBudget = 0;
     int _maxLevel = 0;
 };

@@ -3,7 +3,10 @@
 // solutions, and probing at the root tries every value of every undecided cell and keeps what all
 // surviving trials agree on. What is left is searched with clause learning: black-and-white puzzles with
 // lines of at most 62 cells on machine words (ConflictSearch), all others over cell values
-// (ColourConflictSearch). The search stops at the second solution (or the first, when asked).
+// (ColourConflictSearch). On colour puzzles, once that search has met its budget of contradictions, the
+// SAT search (SatSearch) takes over with the solutions found; on black-and-white ones the learning
+// search measures faster than the SAT search and keeps the puzzle. The search stops at the second solution
+// (or the first, when asked).
 #include "tools/FastSolver.h"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "tools/ColourConflictSearch.h"
 #include "tools/ConflictSearch.h"
 #include "tools/LineSolver.h"
+#include "tools/SatSearch.h"
 
 namespace {
 
@@ -102,8 +106,10 @@ private:
 // taken back by undoing the trail to where it stood.
 class Search {
 public:
-    Search(const PuzzleClues& clues, const std::vector<int>& colours, double timeoutSeconds, bool firstOnly)
+    Search(const PuzzleClues& clues, const std::vector<int>& colours, double timeoutSeconds, bool firstOnly,
+           long learningBudget)
         : _rows(clues.rows), _columns(clues.columns), _colours(colours), _firstOnly(firstOnly),
+          _learningBudget(SatSearch::available() && colours.size() > 1 ? learningBudget : -1),
           _cache(colours.size(), static_cast<size_t>(clues.rows) * static_cast<size_t>(clues.columns)) {
         std::map<int, int> slotOf;
         for (size_t i = 0; i < colours.size(); ++i) {
@@ -162,7 +168,9 @@ public:
                 // solutions found.
                 const bool complete = searchFrom(true, 1);
                 if (!complete && !enough()) {
-                    if (_colours.size() == 1 && ConflictSearch::fits(_rows, _columns)) {
+                    if (_learningBudget == 0 && satFits()) {
+                        searchSat();
+                    } else if (_colours.size() == 1 && ConflictSearch::fits(_rows, _columns)) {
                         searchLearning();
                     } else {
                         searchColourLearning();
@@ -748,6 +756,9 @@ private:
             search.prefer(priority, firstValues);
         }
         const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
+        // The SAT search takes over only where its clauses stay within bounds.
+        const bool handOver = satFits();
+        search.setConflictBudget(handOver ? std::max(_learningBudget, 1L) : 0);
         const ColourConflictSearch::Outcome outcome =
             search.run(_cells, _solutions, wanted, _hasDeadline, _deadline);
         _solutions.insert(_solutions.end(), search.solutions().begin(), search.solutions().end());
@@ -757,6 +768,35 @@ private:
         _guesses += search.decisions();
         _nodes += search.decisions();
         _maxDepth = std::max(_maxDepth, search.maxLevel());
+        if (outcome == ColourConflictSearch::Outcome::OutOfBudget) {
+            searchSat();
+        }
+    }
+
+    // The SAT search over this puzzle's lines.
+    SatSearch satSearch() const {
+        std::vector<std::vector<LineRun>> rowRuns;
+        std::vector<std::vector<LineRun>> columnRuns;
+        for (size_t line = 0; line < _lines.size(); ++line) {
+            (static_cast<int>(line) < _rows ? rowRuns : columnRuns).push_back(_lines[line].runs);
+        }
+        return SatSearch(_rows, _columns, rowRuns, columnRuns);
+    }
+
+    // Whether the SAT search may take the grid as it stands.
+    bool satFits() const { return _learningBudget >= 0 && satSearch().fits(_cells); }
+
+    // The SAT search, from the grid as the root left it, with the solutions found so far ruled out. Its
+    // conflicts count as guesses: each undid one.
+    void searchSat() {
+        SatSearch search = satSearch();
+        const int wanted = (_firstOnly ? 1 : 2) - static_cast<int>(_solutions.size());
+        const SatSearch::Outcome outcome = search.run(_cells, _solutions, wanted, _hasDeadline, _deadline);
+        _solutions.insert(_solutions.end(), search.solutions().begin(), search.solutions().end());
+        _proven = outcome == SatSearch::Outcome::Complete;
+        _timedOut = outcome == SatSearch::Outcome::TimedOut;
+        _guesses += std::max(search.conflicts(), 1L);
+        _nodes += search.conflicts();
     }
 
     Matrix toMatrix(const std::vector<Mask>& cells) const {
@@ -776,6 +816,9 @@ private:
     const int _columns;
     const std::vector<int> _colours;
     const bool _firstOnly;
+    // Contradictions the colour learning search may meet before the SAT search takes over; negative:
+    // never (always so for black and white, and when the build has no SAT solver).
+    const long _learningBudget;
     std::vector<GridLine> _lines;
     std::vector<int> _queue;
     std::vector<char> _inQueue;
@@ -915,7 +958,7 @@ FastSolverResult FastSolver::solve() const {
         result.outcome = FastSolverResult::Outcome::NoSolution;
         result.message = "rows and columns paint different numbers of cells";
     } else {
-        Search search(_clues, colours, _timeoutSeconds, _firstOnly);
+        Search search(_clues, colours, _timeoutSeconds, _firstOnly, _learningBudget);
         search.run(result);
     }
     result.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();

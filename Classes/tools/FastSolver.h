@@ -61,7 +61,15 @@ public:
     // logic or a finished search proved it the only one.
     void setFirstOnly(bool firstOnly) { _firstOnly = firstOnly; }
 
+    // How many contradictions the learning search may meet on a colour puzzle before it hands the
+    // puzzle, with the solutions found, to the SAT search (when the build has one); 0 goes to the SAT
+    // search at once, a negative number never does. Black-and-white puzzles stay with the learning
+    // search. Work, not time: the same puzzle takes the same path on any machine.
+    void setLearningBudget(long conflicts) { _learningBudget = conflicts; }
+
     FastSolverResult solve() const;
+
+    static constexpr long DEFAULT_LEARNING_BUDGET = 2000;
 
     // The most distinct painted values one puzzle may use.
     static constexpr int MAX_COLOURS = MAX_COLOUR_SLOT;
@@ -70,4 +78,5 @@ private:
     PuzzleClues _clues;
     double _timeoutSeconds = 0.0;
     bool _firstOnly = false;
+    long _learningBudget = DEFAULT_LEARNING_BUDGET;
 };

@@ -10,7 +10,8 @@
 // CPU time: nonosolve as `--sat cadical -n 2 --timeout 30 -q`, pbnsolve as `-b -u -x30`, both on .non
 // files, so on the black-and-white sets only. A peer that is not named, or a set it cannot read, is said.
 // Printed for each solver: totals, counts by verdict, the number over 30 s, the slowest ten, and the
-// verdicts that clash with ours. Run with --benchmark_filter=HardSets.
+// verdicts that clash with ours. TAVLIN_LEARNING_BUDGET=N sets the contradictions our learning search may
+// meet before the SAT search takes over (negative: never). Run with --benchmark_filter=HardSets.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -215,6 +216,10 @@ void solveSet(benchmark::State& state, const std::string& title, const PuzzleSet
         state.SkipWithError(set.error.c_str());
         return;
     }
+    long budget = FastSolver::DEFAULT_LEARNING_BUDGET;
+    if (const char* text = std::getenv("TAVLIN_LEARNING_BUDGET")) {
+        budget = std::strtol(text, nullptr, 10);
+    }
     std::vector<Timing> timings;
     long wrong = 0;
     for (auto _ : state) {
@@ -223,6 +228,7 @@ void solveSet(benchmark::State& state, const std::string& title, const PuzzleSet
         for (size_t i = 0; i < set.clues.size(); ++i) {
             FastSolver solver(set.clues[i]);
             solver.setTimeout(PUZZLE_SECONDS);
+            solver.setLearningBudget(budget);
             const double cpuStart = threadCpuMilliseconds();
             const FastSolverResult result = solver.solve();
             const double cpu = threadCpuMilliseconds() - cpuStart;

@@ -1,6 +1,6 @@
-# Builds the web sysroot: zlib, libpng, FreeType, SDL2 and its image, ttf and mixer libraries, pugixml and
-# RapidJSON's headers; static, with threads, and only the parts the game uses (PNG pictures, font files,
-# WAV and MP3 sounds).
+# Builds the web sysroot: zlib, libpng, FreeType, SDL2 and its image, ttf and mixer libraries, pugixml,
+# the CaDiCaL SAT solver and RapidJSON's headers; static, with threads, and only the parts the game uses
+# (PNG pictures, font files, WAV and MP3 sounds).
 # Sourced by scripts/web, which defines log, add_deb_src, source_of, source_version and fetch_source.
 
 # Compiler flags of every library: the game runs its file work on a second thread.
@@ -32,6 +32,22 @@ build_zlib() {
   (cd "$dir" && CFLAGS="$web_cflags" emconfigure ./configure --static --prefix="$prefix" &&
     emmake make -j"$jobs" libz.a && emmake make install) >"$dir.log" 2>&1 ||
     { tail -40 "$dir.log" >&2; echo "scripts/web: building zlib failed ($dir.log)" >&2; exit 1; }
+}
+
+# CaDiCaL's library without its programs, compiled file by file as Debian does it (no build header: -DNBUILD),
+# since its configure script runs what it compiles.
+build_cadical() {
+  log "building CaDiCaL"
+  local dir="$sysroot_work/build/cadical" version
+  version="$(cat "$1/VERSION")"
+  rm -rf "$dir"
+  mkdir -p "$dir" "$prefix/lib" "$prefix/include"
+  find "$1/src" -maxdepth 1 -name '*.cpp' ! -name cadical.cpp ! -name mobical.cpp -print0 |
+    xargs -0 -P "$jobs" -I{} sh -c 'em++ $0 -DNDEBUG -DNBUILD "-DVERSION=\"$1\"" -c "$2" -o "$3/$(basename "$2" .cpp).o"' \
+      "$web_cflags" "$version" {} "$dir" >"$dir.log" 2>&1 &&
+    emar rcs "$prefix/lib/libcadical.a" "$dir"/*.o >>"$dir.log" 2>&1 &&
+    cp "$1/src/cadical.hpp" "$prefix/include/" ||
+    { tail -40 "$dir.log" >&2; echo "scripts/web: building CaDiCaL failed ($dir.log)" >&2; exit 1; }
 }
 
 build_sysroot() {
@@ -81,6 +97,7 @@ build_sysroot() {
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MP3=ON \
     -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
   build_library pugixml "${src[libpugixml-dev]}" -DPUGIXML_BUILD_TESTS=OFF
+  build_cadical "${src[libcadical-dev]}"
   # RapidJSON is headers only: the native build's own copy, in a folder of its own.
   mkdir -p "$prefix/include/rapidjson-headers"
   cp -a /usr/include/rapidjson "$prefix/include/rapidjson-headers/"
