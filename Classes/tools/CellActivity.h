@@ -24,6 +24,8 @@ public:
         }
     }
 
+    double of(int cell) const { return _activity[static_cast<size_t>(cell)]; }
+
     // After each contradiction: earlier ones weigh less.
     void decay() { _bumpBy /= learning::ACTIVITY_DECAY; }
 

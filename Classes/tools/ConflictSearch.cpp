@@ -31,7 +31,9 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
     _source.assign(cells, 0);
     _time.assign(cells, 0);
     _phase.assign(cells, 0);
+    _target.assign(cells, 0);
     _seen.assign(cells, 0);
+    _inFirst.assign(cells * 2, 0);
     _solved.resize(size_t(1) << CACHE_BITS);
     _explained.resize(size_t(1) << CACHE_BITS);
 }
@@ -39,6 +41,7 @@ ConflictSearch::ConflictSearch(int rows, int columns, const std::vector<std::vec
 void ConflictSearch::prefer(const std::vector<double>& priority, const Cells& firstValues) {
     _activity.start(priority);
     _phase = firstValues;
+    _target = firstValues;
 }
 
 ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vector<Cells>& known, int wanted,
@@ -78,6 +81,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
     std::vector<int> learnt;
     long restarts = 0;
     long untilRestart = RESTART_UNIT * luby(restarts);
+    bool probeDue = false;
     while (true) {
         if (!propagate()) {
             ++_conflicts;
@@ -87,22 +91,33 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             if (_levelStart.empty()) {
                 return Outcome::Complete;
             }
-            const int back = analyse(learnt);
-            backtrack(back);
-            const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
-            const int clause = addClause(learnt, true, lbd);
-            assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
-            _activity.decay();
-            _clauses.decay();
+            learn(learnt);
             if (--untilRestart <= 0) {
                 backtrack(0);
                 untilRestart = RESTART_UNIT * luby(++restarts);
+                probeDue = true;
+                _targetSize = 0;
             }
             reduceClauses();
             continue;
         }
         if (outOfTime()) {
             return Outcome::TimedOut;
+        }
+        // The longest run of values without a contradiction since the last restart is where the
+        // choices lead back to: a solution is most often found near it.
+        if (_trail.size() > _targetSize) {
+            _targetSize = _trail.size();
+            for (const int set : _trail) {
+                _target[static_cast<size_t>(set)] = _value[static_cast<size_t>(set)];
+            }
+        }
+        if (probeDue) {
+            probeDue = false;
+            if (!probeRoot()) {
+                return _timedOut ? Outcome::TimedOut : Outcome::Complete;
+            }
+            continue;
         }
         const int cell = _activity.choose([this](size_t open) { return _value[open] < 0; });
         if (cell < 0) {
@@ -127,7 +142,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
         ++_decisions;
         _levelStart.push_back(_trail.size());
         _maxLevel = std::max(_maxLevel, static_cast<int>(_levelStart.size()));
-        assign(cell, _phase[static_cast<size_t>(cell)], Reason::Choice, 0, 0);
+        assign(cell, _target[static_cast<size_t>(cell)], Reason::Choice, 0, 0);
     }
 }
 
@@ -377,6 +392,88 @@ int ConflictSearch::analyse(std::vector<int>& learnt) {
         {_trail, _levelStart, _level, _value}, _seen, cells, learnt,
         [this](int cell, std::vector<int>& out) { reasonCells(cell, out); },
         [this](int cell) { _activity.bump(cell); });
+}
+
+void ConflictSearch::learn(std::vector<int>& learnt) {
+    const int back = analyse(learnt);
+    backtrack(back);
+    const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
+    const int clause = addClause(learnt, true, lbd);
+    assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
+    _activity.decay();
+    _clauses.decay();
+}
+
+bool ConflictSearch::probeRoot() {
+    const long allowance = _lineSolves / PROBE_SHARE - _probeLineSolves;
+    if (allowance <= 0) {
+        return true;
+    }
+    const long before = _lineSolves;
+    _probeOrder.clear();
+    for (size_t cell = 0; cell < _value.size(); ++cell) {
+        if (_value[cell] < 0) {
+            _probeOrder.push_back(static_cast<int>(cell));
+        }
+    }
+    std::stable_sort(_probeOrder.begin(), _probeOrder.end(),
+                     [this](int a, int b) { return _activity.of(a) > _activity.of(b); });
+    // The trials undo their cells, which would set those cells' phases: the search keeps its own.
+    const std::vector<signed char> phase = _phase;
+    std::vector<int> learnt;
+    bool consistent = true;
+    for (const int cell : _probeOrder) {
+        if (_lineSolves - before > allowance || !consistent) {
+            break;
+        }
+        if (_value[static_cast<size_t>(cell)] >= 0) {
+            continue;
+        }
+        const int first = phase[static_cast<size_t>(cell)];
+        _firstTrial.clear();
+        _agreed.clear();
+        bool failed = false;
+        for (int trial = 0; trial < 2 && !failed; ++trial) {
+            _levelStart.push_back(_trail.size());
+            assign(cell, trial == 0 ? first : 1 - first, Reason::Choice, 0, 0);
+            if (propagate()) {
+                for (size_t k = _levelStart[0] + 1; k < _trail.size(); ++k) {
+                    const int lit = literal(_trail[k], _value[static_cast<size_t>(_trail[k])]);
+                    (trial == 0 ? _firstTrial : _agreed).push_back(lit);
+                }
+                backtrack(0);
+                continue;
+            }
+            failed = true;
+            ++_conflicts;
+            if (_timedOut) {
+                backtrack(0);
+                consistent = false;
+            } else {
+                learn(learnt);
+                consistent = propagate();
+            }
+        }
+        if (failed) {
+            continue;
+        }
+        // What both values set holds whatever the cell holds.
+        for (const int lit : _firstTrial) {
+            _inFirst[static_cast<size_t>(lit)] = 1;
+        }
+        for (const int lit : _agreed) {
+            if (_inFirst[static_cast<size_t>(lit)] && _value[static_cast<size_t>(lit >> 1)] < 0) {
+                assign(lit >> 1, lit & 1, Reason::Choice, 0, 0);
+            }
+        }
+        for (const int lit : _firstTrial) {
+            _inFirst[static_cast<size_t>(lit)] = 0;
+        }
+        consistent = propagate();
+    }
+    _phase = phase;
+    _probeLineSolves += _lineSolves - before;
+    return consistent;
 }
 
 int ConflictSearch::addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd) {

@@ -15,8 +15,9 @@
 // contradiction is traced back through the reasons to a clause over earlier choices that no solution
 // breaks (each line's part of the reason cut down to the cells it really needs), the search jumps back
 // to where the clause decides something, and the clause prunes the rest of the search. Choices go to
-// the cells most often met in recent contradictions; restarts keep the clauses. Rows and columns of
-// at most BinaryLine::MAX_LENGTH cells.
+// the cells most often met in recent contradictions, each taking its value on the longest trail without
+// a contradiction since the last restart; restarts keep the clauses and probe the open cells within a
+// budget of line solves. Rows and columns of at most BinaryLine::MAX_LENGTH cells.
 class ConflictSearch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -55,6 +56,8 @@ private:
     // or a clause.
     enum class Reason : std::uint8_t { Choice, Line, Clause };
     static constexpr int NO_CONFLICT = -1;
+    // Probing at restarts spends at most one line solve in this many.
+    static constexpr long PROBE_SHARE = 5;
 
     // A literal is cell × 2 + value and holds when the cell has that value.
     static int literal(int cell, int value) { return cell * 2 + value; }
@@ -78,6 +81,12 @@ private:
     void explainLine(int line, int time, int cell, std::vector<int>& out);
     void reasonCells(int cell, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
+    // Learns from a contradiction at the current level: jumps back and sets what the clause decides.
+    void learn(std::vector<int>& learnt);
+    // At the starting level: tries each open cell (most active first) with both values while the line
+    // solves spent so stay within a share of all; a value that contradicts teaches a clause, and what
+    // both values set holds for good. False when the starting state itself has no solution.
+    bool probeRoot();
     int addClause(const std::vector<int>& literals, bool learnt, std::uint32_t lbd);
     void reduceClauses();
     bool outOfTime();
@@ -126,8 +135,20 @@ private:
 
     CellActivity _activity;
     std::vector<signed char> _phase;
+    // The values of the longest trail without a contradiction since the last restart (its length in
+    // _targetSize): the value each choice takes.
+    std::vector<signed char> _target;
+    size_t _targetSize = 0;
     std::vector<char> _seen;
     std::vector<int> _scratch;
+
+    std::vector<int> _probeOrder;
+    // The literals a probe's first and second trials set.
+    std::vector<int> _firstTrial;
+    std::vector<int> _agreed;
+    // By literal: set in the first trial.
+    std::vector<char> _inFirst;
+    long _probeLineSolves = 0;
 
     std::vector<Cells> _solutions;
     bool _hasDeadline = false;
