@@ -80,7 +80,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
 
     std::vector<int> learnt;
     long restarts = 0;
-    long untilRestart = RESTART_UNIT * luby(restarts);
+    long untilRestart = RESTART_CONFLICTS * luby(restarts);
     bool probeDue = false;
     while (true) {
         if (!propagate()) {
@@ -94,7 +94,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             learn(learnt);
             if (--untilRestart <= 0) {
                 backtrack(0);
-                untilRestart = RESTART_UNIT * luby(++restarts);
+                untilRestart = RESTART_CONFLICTS * luby(++restarts);
                 probeDue = true;
                 _targetSize = 0;
             }

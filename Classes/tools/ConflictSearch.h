@@ -56,6 +56,9 @@ private:
     // or a clause.
     enum class Reason : std::uint8_t { Choice, Line, Clause };
     static constexpr int NO_CONFLICT = -1;
+    // Restarts follow the Luby sequence in units of this many contradictions: with choices that return
+    // to the longest trail, longer runs between restarts find solutions sooner than the colour search's.
+    static constexpr long RESTART_CONFLICTS = 600;
     // Probing at restarts spends at most one line solve in this many.
     static constexpr long PROBE_SHARE = 5;
 
