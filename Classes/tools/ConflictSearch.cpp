@@ -79,8 +79,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
     }
 
     std::vector<int> learnt;
-    long restarts = 0;
-    long untilRestart = RESTART_CONFLICTS * luby(restarts);
+    long untilRestart = _restartUnit * luby(_restarts);
     bool probeDue = false;
     while (true) {
         if (!propagate()) {
@@ -94,7 +93,7 @@ ConflictSearch::Outcome ConflictSearch::run(const Cells& start, const std::vecto
             learn(learnt);
             if (--untilRestart <= 0) {
                 backtrack(0);
-                untilRestart = RESTART_CONFLICTS * luby(++restarts);
+                untilRestart = _restartUnit * luby(++_restarts);
                 probeDue = true;
                 _targetSize = 0;
             }

@@ -42,6 +42,10 @@ public:
     // soon outweigh it) and the value to try first in each.
     void prefer(const std::vector<double>& priority, const Cells& firstValues);
 
+    // Restarts come in units of this many contradictions (RESTART_CONFLICTS unless set); small boards
+    // meet restarts, and the probing after them, only with a small unit.
+    void setRestartUnit(long conflicts) { _restartUnit = conflicts; }
+
     // Looks for `wanted` solutions that agree with `start` and differ from every one of `known`.
     Outcome run(const Cells& start, const std::vector<Cells>& known, int wanted, bool hasDeadline,
                 Clock::time_point deadline);
@@ -50,6 +54,7 @@ public:
     long lineSolves() const { return _lineSolves; }
     long decisions() const { return _decisions; }
     int maxLevel() const { return _maxLevel; }
+    long restarts() const { return _restarts; }
 
 private:
     // Why a cell holds its value: a choice, a line (with the trail length when the line was solved),
@@ -160,5 +165,7 @@ private:
     long _lineSolves = 0;
     long _decisions = 0;
     long _conflicts = 0;
+    long _restarts = 0;
+    long _restartUnit = RESTART_CONFLICTS;
     int _maxLevel = 0;
 };

@@ -141,12 +141,48 @@ TEST(ConflictSearchTest, FindsEveryPictureAndThenProvesThereAreNoMore) {
     EXPECT_GT(several, 30);
 }
 
+// Restarting after almost every contradiction, and probing the open cells each time (with the clauses
+// that rule out the pictures found so far), the search still finds each picture exactly once, also from
+// known cells beside a known picture.
+TEST(ConflictSearchTest, RestartsAndProbesLoseNoPictureAndRepeatNone) {
+    std::mt19937 random(29);
+    long restarted = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int side = 5 + static_cast<int>(random() % 5);
+        const Cells picture = randomPicture(random, side, side, round % 2 ? 30U : 50U);
+        const Puzzle puzzle = puzzleOf(picture, side, side);
+        const bool fromKnown = round % 3 == 0;
+        Cells start(picture.size(), -1);
+        const size_t fixed = random() % picture.size();
+        std::set<Cells> expected;
+        for (const Cells& other : everyPicture(puzzle)) {
+            if (!fromKnown || (other[fixed] == picture[fixed] && other != picture)) {
+                expected.insert(other);
+            }
+        }
+        std::vector<Cells> known;
+        if (fromKnown) {
+            start[fixed] = picture[fixed];
+            known.push_back(picture);
+        }
+        ConflictSearch search(side, side, puzzle.rowRuns, puzzle.columnRuns);
+        search.setRestartUnit(1 + round % 3);
+        ASSERT_EQ(search.run(start, known, 1000000, false, {}), ConflictSearch::Outcome::Complete)
+            << "round " << round;
+        const std::set<Cells> got(search.solutions().begin(), search.solutions().end());
+        ASSERT_EQ(got.size(), search.solutions().size()) << "round " << round << ": a picture came twice";
+        ASSERT_EQ(got, expected) << "round " << round;
+        restarted += search.restarts() > 0;
+    }
+    EXPECT_GT(restarted, 100);
+}
+
 // Started from known cells and told of known pictures, the search finds only the others; clues that
 // no picture fits end complete with none.
 TEST(ConflictSearchTest, KnownCellsAndKnownPicturesAreRespected) {
     std::mt19937 random(5);
     for (int round = 0; round < 200; ++round) {
-        const int side = 5 + static_cast<int>(random() % 4);
+        const int side = 5 + static_cast<int>(random() % 5);
         const Cells picture = randomPicture(random, side, side, 55);
         const Puzzle puzzle = puzzleOf(picture, side, side);
         const std::set<Cells> every = everyPicture(puzzle);
