@@ -17,12 +17,17 @@ from e2e_support import check, failures
 
 
 def snapshot(folder):
-    """Every file of the data folder but the log, which the first run goes on writing."""
+    """Every file of the data folder but the log, which the first run goes on writing. A save in flight
+    may rename its temporary file away between the listing and the look at it: it is then left out, and
+    the next snapshot differs, so the folder is not yet steady."""
     result = {}
     for name in os.listdir(folder):
         if name.startswith("tavlin.log"):
             continue
-        info = os.lstat(os.path.join(folder, name))
+        try:
+            info = os.lstat(os.path.join(folder, name))
+        except FileNotFoundError:
+            continue
         result[name] = (info.st_size, info.st_mtime_ns, info.st_mode)
     return result
 
