@@ -428,7 +428,7 @@ bool ConflictSearch::probeRoot() {
         if (_value[static_cast<size_t>(cell)] >= 0) {
             continue;
         }
-        const int first = phase[static_cast<size_t>(cell)];
+        const int first = phase[static_cast<size_t>(cell)] != 0 ? 1 : 0;
         _firstTrial.clear();
         _agreed.clear();
         bool failed = false;
