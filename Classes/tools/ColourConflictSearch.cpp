@@ -47,6 +47,7 @@ ColourConflictSearch::ColourConflictSearch(int rows, int columns, int slots,
     _seen.assign(variables, 0);
     _chosen.assign(cells, -1);
     _phase.assign(cells, 0);
+    _inTrial.assign(variables * 2, 0);
     _solved.resize(size_t(1) << CACHE_BITS);
     _explained.resize(size_t(1) << CACHE_BITS);
 }
@@ -95,8 +96,8 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
     }
 
     std::vector<int> learnt;
-    long restarts = 0;
-    long untilRestart = RESTART_UNIT * luby(restarts);
+    long untilRestart = _restartUnit * luby(_restarts);
+    bool probeDue = false;
     while (true) {
         if (!propagate()) {
             ++_conflicts;
@@ -109,22 +110,24 @@ ColourConflictSearch::Outcome ColourConflictSearch::run(const Masks& start, cons
             if (_conflictBudget > 0 && _conflicts >= _conflictBudget) {
                 return Outcome::OutOfBudget;
             }
-            const int back = analyse(learnt);
-            backtrack(back);
-            const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
-            const int clause = _clauses.add(learnt, true, lbd);
-            assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
-            _activity.decay();
-            _clauses.decay();
+            learn(learnt);
             if (--untilRestart <= 0) {
                 backtrack(0);
-                untilRestart = RESTART_UNIT * luby(++restarts);
+                untilRestart = _restartUnit * luby(++_restarts);
+                probeDue = true;
             }
             reduceClauses();
             continue;
         }
         if (outOfTime()) {
             return Outcome::TimedOut;
+        }
+        if (probeDue) {
+            probeDue = false;
+            if (!probeRoot()) {
+                return _timedOut ? Outcome::TimedOut : Outcome::Complete;
+            }
+            continue;
         }
         const int cell = _activity.choose([this](size_t open) { return _chosen[open] < 0; });
         if (cell < 0) {
@@ -511,6 +514,99 @@ int ColourConflictSearch::analyse(std::vector<int>& learnt) {
         {_trail, _levelStart, _level, _value}, _seen, _scratch, learnt,
         [this](int var, std::vector<int>& out) { reasonVariables(var, out); },
         [this](int var) { _activity.bump(cellOfVariable(var)); });
+}
+
+void ColourConflictSearch::learn(std::vector<int>& learnt) {
+    const int back = analyse(learnt);
+    backtrack(back);
+    const std::uint32_t lbd = levelsOf(learnt, _level, _scratch);
+    const int clause = _clauses.add(learnt, true, lbd);
+    assign(learnt[0] >> 1, learnt[0] & 1, Reason::Clause, clause, 0);
+    _activity.decay();
+    _clauses.decay();
+}
+
+bool ColourConflictSearch::probeRoot() {
+    const long allowance = _lineSolves / PROBE_SHARE - _probeLineSolves;
+    if (allowance <= 0) {
+        return true;
+    }
+    const long before = _lineSolves;
+    _probeOrder.clear();
+    for (size_t cell = 0; cell < _chosen.size(); ++cell) {
+        if (_chosen[cell] < 0) {
+            _probeOrder.push_back(static_cast<int>(cell));
+        }
+    }
+    std::stable_sort(_probeOrder.begin(), _probeOrder.end(),
+                     [this](int a, int b) { return _activity.of(a) > _activity.of(b); });
+    // The trials undo their cells, which would set those cells' phases: the search keeps its own.
+    const std::vector<int> phase = _phase;
+    std::vector<int> learnt;
+    bool consistent = true;
+    for (const int cell : _probeOrder) {
+        if (_lineSolves - before > allowance || !consistent) {
+            break;
+        }
+        if (_chosen[static_cast<size_t>(cell)] >= 0) {
+            continue;
+        }
+        const CellMask mask = _mask[static_cast<size_t>(cell)];
+        _agreed.clear();
+        bool failed = false;
+        bool firstTrial = true;
+        for (CellMask left = mask; left != 0; left &= left - 1) {
+            _levelStart.push_back(_trail.size());
+            assign(variable(cell, __builtin_ctzll(left)), 1, Reason::Choice, 0, 0);
+            if (!propagate()) {
+                failed = true;
+                ++_conflicts;
+                if (_timedOut) {
+                    backtrack(0);
+                    consistent = false;
+                } else {
+                    learn(learnt);
+                    consistent = propagate();
+                }
+                break;
+            }
+            // What every value sets so far: the first trial's literals, then those the later ones set too.
+            const auto literalAt = [this](size_t k) {
+                return _trail[k] * 2 + _value[static_cast<size_t>(_trail[k])];
+            };
+            const size_t from = _levelStart[0] + 1;
+            if (firstTrial) {
+                for (size_t k = from; k < _trail.size(); ++k) {
+                    _agreed.push_back(literalAt(k));
+                }
+            } else {
+                for (size_t k = from; k < _trail.size(); ++k) {
+                    _inTrial[static_cast<size_t>(literalAt(k))] = 1;
+                }
+                _agreed.erase(std::remove_if(_agreed.begin(), _agreed.end(),
+                                             [this](int lit) { return !_inTrial[static_cast<size_t>(lit)]; }),
+                              _agreed.end());
+                for (size_t k = from; k < _trail.size(); ++k) {
+                    _inTrial[static_cast<size_t>(literalAt(k))] = 0;
+                }
+            }
+            firstTrial = false;
+            backtrack(0);
+        }
+        if (failed) {
+            continue;
+        }
+        // What every value of the cell sets holds whatever the cell holds.
+        for (const int lit : _agreed) {
+            if (_value[static_cast<size_t>(lit >> 1)] < 0) {
+                assign(lit >> 1, lit & 1, Reason::Choice, 0, 0);
+            }
+        }
+        consistent = propagate();
+    }
+    _phase = phase;
+    _probeLineSolves += _lineSolves - before;
+    return consistent;
 }
 
 // Now and then: forgets half the loose learnt clauses, keeping those that are reasons.

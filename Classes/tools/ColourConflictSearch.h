@@ -9,6 +9,7 @@
 #include "tools/CellActivity.h"
 #include "tools/ClauseDatabase.h"
 #include "tools/GridLines.h"
+#include "tools/LearningSchedule.h"
 #include "tools/LineSolver.h"
 
 // Every pair of a cell and a value (empty or a colour slot) is a variable: "cell c holds value v". A cell
@@ -18,7 +19,8 @@
 // down to the struck-out values it really needs), the search jumps back to where the clause decides
 // something, and the clause prunes the rest of the search. Choices set a cell to a value, going to the
 // cells most often met in recent contradictions and to the value each held last; restarts keep the
-// clauses. Lines of any length the line solver takes.
+// clauses and probe the open cells within a budget of line solves. Lines of any length the line solver
+// takes.
 class ColourConflictSearch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -42,6 +44,10 @@ public:
 
     // The contradictions run() may meet before it gives up with OutOfBudget; 0 (as it starts) is no limit.
     void setConflictBudget(long conflicts) { _conflictBudget = conflicts; }
+
+    // Restarts come in units of this many contradictions (learning::RESTART_UNIT unless set); small
+    // boards meet restarts, and the probing after them, only with a small unit.
+    void setRestartUnit(long conflicts) { _restartUnit = conflicts; }
 
     // Looks for `wanted` solutions within `start` (no mask empty) that differ from every one of `known`
     // (each cell one value).
@@ -75,6 +81,7 @@ public:
     long lineSolves() const { return _lineSolves; }
     long decisions() const { return _decisions; }
     int maxLevel() const { return _maxLevel; }
+    long restarts() const { return _restarts; }
 
 private:
     // Why a variable holds its value: a choice (or the starting state), a line (with the trail length
@@ -83,6 +90,8 @@ private:
     // A cell reason with no source: every other value of the cell is false.
     static constexpr int OTHERS_FALSE = -1;
     static constexpr int NO_CONFLICT = -1;
+    // Probing at restarts spends at most one line solve in this many.
+    static constexpr long PROBE_SHARE = 10;
 
     // A literal is variable × 2 + value and holds when the variable has that value.
     bool isTrue(int lit) const { return _value[static_cast<size_t>(lit >> 1)] == (lit & 1); }
@@ -107,6 +116,12 @@ private:
     void explainLine(int line, int time, int var, std::vector<int>& out);
     void reasonVariables(int var, std::vector<int>& out);
     int analyse(std::vector<int>& learnt);
+    // Learns from a contradiction at the current level: jumps back and sets what the clause decides.
+    void learn(std::vector<int>& learnt);
+    // At the starting level: tries each open cell (most active first) with each value it may hold while
+    // the line solves spent so stay within a share of all; a value that contradicts teaches a clause,
+    // and what every value sets holds for good. False when the starting state itself has no solution.
+    bool probeRoot();
     void reduceClauses();
     bool outOfTime();
 
@@ -170,6 +185,13 @@ private:
     std::vector<Struck> _struck;
     std::vector<Struck> _kept;
 
+    std::vector<int> _probeOrder;
+    // The literals every trial of a probe has set so far.
+    std::vector<int> _agreed;
+    // By literal: set in the trial under way.
+    std::vector<char> _inTrial;
+    long _probeLineSolves = 0;
+
     std::vector<Masks> _solutions;
     bool _hasDeadline = false;
     Clock::time_point _deadline;
@@ -178,5 +200,7 @@ private:
     long _decisions = 0;
     long _conflicts = 0;
     long _conflictBudget = 0;
+    long _restarts = 0;
+    long _restartUnit = learning::RESTART_UNIT;
     int _maxLevel = 0;
 };

@@ -32,6 +32,47 @@ TEST(ColourConflictSearchTest, FindsEveryPictureAndThenProvesThereAreNoMore) {
                             });
 }
 
+// Restarting after almost every contradiction, and probing the open cells each time (with the clauses
+// that rule out the pictures found so far), the search still finds each picture exactly once, also from
+// narrowed cells beside a known picture.
+TEST(ColourConflictSearchTest, RestartsAndProbesLoseNoPictureAndRepeatNone) {
+    std::mt19937 random(29);
+    long restarted = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int side = 5 + static_cast<int>(random() % 4);
+        const int slots = 1 + static_cast<int>(random() % 3);
+        const std::vector<int> values = randomPicture(random, side * side, slots, round % 2 ? 45U : 60U);
+        const Puzzle puzzle = puzzleOf(values, side, side, slots);
+        const bool fromKnown = round % 3 == 0;
+        Masks picture;
+        for (int value : values) {
+            picture.push_back(maskOf(value));
+        }
+        Masks start = open(puzzle);
+        const size_t narrowed = random() % start.size();
+        std::vector<Masks> known;
+        if (fromKnown) {
+            start[narrowed] &= ~maskOf((values[narrowed] + 1) % (slots + 1));
+            known.push_back(picture);
+        }
+        std::set<Masks> expected;
+        for (const Masks& other : everyPicture(puzzle)) {
+            if (!fromKnown || ((other[narrowed] & start[narrowed]) && other != picture)) {
+                expected.insert(other);
+            }
+        }
+        ColourConflictSearch search(side, side, slots, puzzle.rowRuns, puzzle.columnRuns);
+        search.setRestartUnit(1 + round % 3);
+        ASSERT_EQ(search.run(start, known, 1000000, false, {}), ColourConflictSearch::Outcome::Complete)
+            << "round " << round;
+        const std::set<Masks> got(search.solutions().begin(), search.solutions().end());
+        ASSERT_EQ(got.size(), search.solutions().size()) << "round " << round << ": a picture came twice";
+        ASSERT_EQ(got, expected) << "round " << round;
+        restarted += search.restarts() > 0;
+    }
+    EXPECT_GT(restarted, 30);
+}
+
 // Started from narrowed cells and told of known pictures, the search finds only the others.
 TEST(ColourConflictSearchTest, StartingMasksAndKnownPicturesAreRespected) {
     std::mt19937 random(11);
