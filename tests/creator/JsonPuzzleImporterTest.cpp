@@ -22,6 +22,10 @@ protected:
         box->openKeyboard();
         box->insertText(text);
     }
+    ImportParametersDialog* openDialog(JsonPuzzleImporter* importer) {
+        press(importer->getEnterButton());
+        return importer->getParametersDialog();
+    }
     void key(engine::KeyCode code, bool shift = false) {
         engine::Director::getInstance()->getEventDispatcher()->handleKeyPressed(
             code, shift ? engine::KeyModifier::SHIFT : engine::KeyModifier::NONE);
@@ -98,8 +102,7 @@ TEST_F(JsonPuzzleImporterTest, TheDialogShieldsTheBoard) {
 TEST_F(JsonPuzzleImporterTest, TheKeyboardMovesOverTheBoxesAndButtonsAndPressesThem) {
     using engine::KeyCode;
     JsonPuzzleImporter* importer = openImporter();
-    press(importer->getEnterButton());
-    ImportParametersDialog* dialog = importer->getParametersDialog();
+    ImportParametersDialog* dialog = openDialog(importer);
     ASSERT_NE(dialog, nullptr);
     KeyboardFocus& focus = dialog->getKeyboardFocus();
     // The first key shows the ring where the typing is; the next ones move it, and a box it reaches
@@ -125,8 +128,7 @@ TEST_F(JsonPuzzleImporterTest, TheKeyboardMovesOverTheBoxesAndButtonsAndPressesT
 TEST_F(JsonPuzzleImporterTest, TheFocusFollowsTheReturnKeyAndGoesRoundToCancel) {
     using engine::KeyCode;
     JsonPuzzleImporter* importer = openImporter();
-    press(importer->getEnterButton());
-    ImportParametersDialog* dialog = importer->getParametersDialog();
+    ImportParametersDialog* dialog = openDialog(importer);
     ASSERT_NE(dialog, nullptr);
     KeyboardFocus& focus = dialog->getKeyboardFocus();
     key(KeyCode::TAB);
