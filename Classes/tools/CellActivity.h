@@ -1,6 +1,7 @@
 // How often each cell was met in recent contradictions: the learning searches choose the most active cell.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -40,6 +41,17 @@ public:
             }
         }
         return best;
+    }
+
+    // Every cell for which open(cell) holds, most active first (equals in cell order), into `out`.
+    template <class IsOpen> void rank(IsOpen&& open, std::vector<int>& out) const {
+        out.clear();
+        for (size_t cell = 0; cell < _activity.size(); ++cell) {
+            if (open(cell)) {
+                out.push_back(static_cast<int>(cell));
+            }
+        }
+        std::stable_sort(out.begin(), out.end(), [this](int a, int b) { return of(a) > of(b); });
     }
 
 private:

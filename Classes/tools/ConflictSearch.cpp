@@ -409,14 +409,7 @@ bool ConflictSearch::probeRoot() {
         return true;
     }
     const long before = _lineSolves;
-    _probeOrder.clear();
-    for (size_t cell = 0; cell < _value.size(); ++cell) {
-        if (_value[cell] < 0) {
-            _probeOrder.push_back(static_cast<int>(cell));
-        }
-    }
-    std::stable_sort(_probeOrder.begin(), _probeOrder.end(),
-                     [this](int a, int b) { return _activity.of(a) > _activity.of(b); });
+    _activity.rank([this](size_t open) { return _value[open] < 0; }, _probeOrder);
     // The trials undo their cells, which would set those cells' phases: the search keeps its own.
     const std::vector<signed char> phase = _phase;
     std::vector<int> learnt;

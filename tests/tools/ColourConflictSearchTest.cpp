@@ -245,7 +245,8 @@ TEST(ColourConflictSearchTest, TheSolversVerdictsMatchACountOfEveryPicture) {
         Matrix picture(MatrixSize{rows, columns});
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
-                const int value = values[static_cast<size_t>(r * columns + c)];
+                const int value =
+                    values[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)];
                 picture[r][c] = value == 0 ? 0 : value + 1;
             }
         }
